@@ -1,0 +1,176 @@
+#include "log/qso_log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "log/round.h"
+
+namespace stats {
+
+std::string QsoLog::EntryKey(std::string_view call, std::string_view mode, std::string_view band) {
+    // Texts come from C strings, so NUL never occurs inside them and can part the fields.
+    std::string key;
+    key.reserve(call.size() + mode.size() + band.size() + 2);
+    key.append(call).push_back('\0');
+    key.append(mode).push_back('\0');
+    key.append(band);
+    return key;
+}
+
+std::string QsoLog::RoundKey(std::string_view call, std::string_view mode, std::int64_t round) {
+    std::string key;
+    key.reserve(call.size() + mode.size() + 2 + sizeof round);
+    key.append(call).push_back('\0');
+    key.append(mode).push_back('\0');
+    key.append(reinterpret_cast<const char*>(&round), sizeof round);
+    return key;
+}
+
+std::size_t QsoLog::PositionOf(std::uint64_t seq) const {
+    const auto it = std::lower_bound(slots_.begin(), slots_.end(), seq,
+                                     [](const Slot& s, std::uint64_t v) { return s.seq < v; });
+    return static_cast<std::size_t>(it - slots_.begin());
+}
+
+bool QsoLog::Contains(const QsoRecord& record) const {
+    const auto range = byHash_.equal_range(HashQsoRecord(record));
+    for (auto it = range.first; it != range.second; ++it) {
+        if (records_[PositionOf(it->second)] == record) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void QsoLog::Append(QsoRecord record) {
+    const std::uint64_t seq = nextSeq_++;
+    const std::uint64_t hash = HashQsoRecord(record);
+    // Reserve every index entry first, so that a failed allocation leaves the
+    // log and its indexes as they were.
+    byHash_.reserve(byHash_.size() + 1);
+    roundCounts_.reserve(roundCounts_.size() + 1);
+    records_.reserve(records_.size() + 1);
+    slots_.reserve(slots_.size() + 1);
+    std::string entryKey = EntryKey(record.call, record.mode, record.band);
+    const std::int64_t round = RoundOf(record.time);
+    std::string roundKey = round == kNoRound ? std::string() : RoundKey(record.call, record.mode, round);
+
+    auto entry = byEntry_.try_emplace(std::move(entryKey), Queue{seq, seq});
+    if (!entry.second) {
+        slots_[PositionOf(entry.first->second.tail)].nextSameEntry = seq;
+        entry.first->second.tail = seq;
+    }
+    byHash_.emplace(hash, seq);
+    if (round != kNoRound) {
+        ++roundCounts_[std::move(roundKey)];
+    }
+    records_.push_back(std::move(record));
+    slots_.push_back(Slot{seq, hash, 0});
+}
+
+void QsoLog::Unindex(std::size_t position) {
+    const QsoRecord& record = records_[position];
+    const Slot& slot = slots_[position];
+    const auto range = byHash_.equal_range(slot.hash);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == slot.seq) {
+            byHash_.erase(it);
+            break;
+        }
+    }
+    const std::int64_t round = RoundOf(record.time);
+    if (round != kNoRound) {
+        const auto it = roundCounts_.find(RoundKey(record.call, record.mode, round));
+        if (it != roundCounts_.end() && --it->second == 0) {
+            roundCounts_.erase(it);
+        }
+    }
+}
+
+bool QsoLog::RemoveFirst(std::string_view call, std::string_view mode, std::string_view band) {
+    const auto entry = byEntry_.find(EntryKey(call, mode, band));
+    if (entry == byEntry_.end()) {
+        return false;
+    }
+    const std::size_t position = PositionOf(entry->second.head);
+    const std::uint64_t next = slots_[position].nextSameEntry;
+    if (next == 0) {
+        byEntry_.erase(entry);
+    } else {
+        entry->second.head = next;
+    }
+    Unindex(position);
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
+    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
+    return true;
+}
+
+bool QsoLog::HasInRound(std::string_view call, std::string_view mode, std::int64_t round) const {
+    return round != kNoRound && roundCounts_.count(RoundKey(call, mode, round)) != 0;
+}
+
+void QsoLog::Clear() {
+    records_.clear();
+    slots_.clear();
+    byHash_.clear();
+    byEntry_.clear();
+    roundCounts_.clear();
+}
+
+namespace {
+
+// Heap bytes of a string beyond its in-object buffer.
+std::size_t HeapBytes(const std::string& s) {
+    return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+
+// A rough figure of a node-based hash table: nodes, bucket array.
+template <typename Table> std::size_t TableBytes(const Table& table, std::size_t nodeBytes) {
+    return table.size() * (nodeBytes + sizeof(void*)) + table.bucket_count() * sizeof(void*);
+}
+
+} // namespace
+
+std::size_t QsoLog::IndexBytes() const {
+    std::size_t bytes = slots_.capacity() * sizeof(Slot);
+    bytes += TableBytes(byHash_, sizeof(std::pair<std::uint64_t, std::uint64_t>) + sizeof(std::size_t));
+    bytes += TableBytes(byEntry_, sizeof(std::pair<std::string, Queue>) + sizeof(std::size_t));
+    bytes += TableBytes(roundCounts_, sizeof(std::pair<std::string, std::uint32_t>) + sizeof(std::size_t));
+    for (const auto& e : byEntry_) {
+        bytes += HeapBytes(e.first);
+    }
+    for (const auto& e : roundCounts_) {
+        bytes += HeapBytes(e.first);
+    }
+    return bytes;
+}
+
+bool BandList::Contains(std::string_view band) const {
+    return known_.count(std::string(band)) != 0;
+}
+
+void BandList::Enter(std::string_view band) {
+    std::string name(band);
+    if (known_.count(name) != 0) {
+        return;
+    }
+    names_.reserve(names_.size() + 1);
+    known_.insert(name);
+    names_.push_back(std::move(name));
+}
+
+void BandList::Clear() {
+    names_.clear();
+    known_.clear();
+}
+
+std::size_t BandList::IndexBytes() const {
+    std::size_t bytes = TableBytes(known_, sizeof(std::string) + sizeof(std::size_t));
+    for (const auto& name : known_) {
+        bytes += HeapBytes(name);
+    }
+    return bytes;
+}
+
+} // namespace stats
