@@ -64,12 +64,13 @@ template <typename Table> void ReserveOneMoreEntry(Table& table) {
     }
 }
 
-// A node of a hash table of type Table, made on its own: it can then be put
-// into the table without allocating. The node is made in a table kept for
-// the purpose, which keeps its buckets once it has them, so that making a
-// node allocates the node alone.
-template <typename Table, typename... Args> typename Table::node_type MakeNode(Args&&... args) {
-    static thread_local Table workbench;
+// A node of a hash table, made on its own so that it can then be put into
+// the table without allocating. The node is made in a spare table of the same
+// type, which keeps its buckets once it has them, so that making a node
+// allocates the node alone. The spare tables belong to the log: nothing of
+// the module may outlive it or belong to a thread.
+template <typename Table, typename... Args>
+typename Table::node_type MakeNode(Table& workbench, Args&&... args) {
     workbench.emplace(std::forward<Args>(args)...);
     return workbench.extract(workbench.begin());
 }
@@ -89,12 +90,12 @@ void QsoLog::Append(QsoRecord record) {
     ReserveOneMoreEntry(byHash_);
     ReserveOneMoreEntry(byEntry_);
     ReserveOneMoreEntry(roundCounts_);
-    auto hashNode = MakeNode<decltype(byHash_)>(hash, seq);
+    auto hashNode = MakeNode(hashWorkbench_, hash, seq);
     std::string entryKey = EntryKey(record.call, record.mode, record.band);
     const auto entry = byEntry_.find(entryKey);
     decltype(byEntry_)::node_type entryNode;
     if (entry == byEntry_.end()) {
-        entryNode = MakeNode<decltype(byEntry_)>(std::move(entryKey), Queue{seq, seq});
+        entryNode = MakeNode(entryWorkbench_, std::move(entryKey), Queue{seq, seq});
     }
     auto roundCount = roundCounts_.end();
     decltype(roundCounts_)::node_type roundNode;
@@ -102,7 +103,7 @@ void QsoLog::Append(QsoRecord record) {
         std::string roundKey = RoundKey(record.call, record.mode, round);
         roundCount = roundCounts_.find(roundKey);
         if (roundCount == roundCounts_.end()) {
-            roundNode = MakeNode<decltype(roundCounts_)>(std::move(roundKey), 0u);
+            roundNode = MakeNode(roundWorkbench_, std::move(roundKey), 0u);
         }
     }
 

@@ -71,6 +71,10 @@ class QsoLog {
     std::unordered_multimap<std::uint64_t, std::uint64_t> byHash_; // hash -> seq
     std::unordered_map<std::string, Queue> byEntry_;               // call, mode, band
     std::unordered_map<std::string, std::uint32_t> roundCounts_;   // call, mode, round
+    // Empty between calls; Append makes its new index nodes in them.
+    decltype(byHash_) hashWorkbench_;
+    decltype(byEntry_) entryWorkbench_;
+    decltype(roundCounts_) roundWorkbench_;
 };
 
 // The distinct band names in first-seen order, until the summary reorders them.

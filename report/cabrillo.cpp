@@ -128,20 +128,30 @@ bool WriteCabrillo(std::FILE* out, const StationProfile& profile, int claimedSco
     return ok;
 }
 
+namespace {
+
+// The header template for reading. A missing one is left behind as an empty
+// file; "ab" never truncates one that exists but could not be read.
+Stream OpenTemplate(FileSystem& files) {
+    Stream templ(files.Open(kCabrilloTemplate, "rb"));
+    if (templ == nullptr) {
+        Stream created(files.Open(kCabrilloTemplate, "ab"));
+    }
+    return templ;
+}
+
+} // namespace
+
 void WriteCabrilloFile(const StationProfile& profile, int claimedScore, FileSystem& files) {
     const std::string name = profile.fileBase + ".cbr";
     const std::string temporary = name + ".tmp";
     Stream out(files.Open(temporary, "wb"));
-    if (out == nullptr) {
-        return;
-    }
     bool ok = false;
     try {
-        Stream templ(files.Open(kCabrilloTemplate, "rb"));
-        if (templ == nullptr) {
-            // A missing template is left behind as an empty file; "ab" never
-            // truncates one that exists but could not be read.
-            Stream created(files.Open(kCabrilloTemplate, "ab"));
+        // The template is opened, and so created, whatever became of the output.
+        Stream templ = OpenTemplate(files);
+        if (out == nullptr) {
+            return;
         }
         ok = WriteCabrillo(out.get(), profile, claimedScore, templ.get());
         templ.reset();
@@ -150,8 +160,10 @@ void WriteCabrilloFile(const StationProfile& profile, int claimedScore, FileSyst
         ok = ok && files.Replace(temporary, name);
     } catch (...) {
         // Out of memory part-way: the streams are closed, the old file stays.
-        out.reset();
-        files.Remove(temporary);
+        if (out != nullptr) {
+            out.reset();
+            files.Remove(temporary);
+        }
         throw;
     }
     if (!ok) {

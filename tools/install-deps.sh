@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format libclang-rt-14-dev python3
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev python3 robin-map-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686
   wine wine32:i386 fonts-wine xvfb xauth x11-utils xdotool imagemagick locales
 )
 
@@ -26,6 +26,28 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   updated=0
 fi
 
+# The mirror that this machine's own apt sources use for Debian's bookworm
+# suite (deb822 .sources files or one-line sources.list entries), so that
+# backports come from the same place as everything else.
+debian_mirror() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    awk 'BEGIN { RS = ""; FS = "\n" }
+      {
+        uri = ""; suite = 0
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^URIs:/) { split($i, u, /[ \t]+/); uri = u[2] }
+          if ($i ~ /^Suites:/ && $i ~ /[ \t]bookworm([ \t]|$)/) suite = 1
+        }
+        if (uri != "" && suite) { print uri; exit }
+      }' "$f"
+  done | head -n1 | grep . && return
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    awk '$1 == "deb" { i = 2; if ($2 ~ /^\[/) while ($i !~ /\]$/) i++; if ($2 ~ /^\[/) i++;
+      if ($(i + 1) == "bookworm") { print $i; exit } }'
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -41,7 +63,12 @@ fi
 # process start.
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   if ! dpkg-query -W -f='${Version}' qemu-user-static 2>/dev/null | grep -q '^1:\(9\|1[0-9]\)'; then
-    echo 'deb http://deb.debian.org/debian bookworm-backports main' |
+    mirror=$(debian_mirror)
+    if [ -z "$mirror" ]; then
+      echo "no Debian mirror for bookworm found in the apt sources: add bookworm-backports by hand" >&2
+      exit 1
+    fi
+    echo "deb $mirror bookworm-backports main" |
       "${as_root[@]}" tee /etc/apt/sources.list.d/bookworm-backports.list >/dev/null
     updated=0
     apt_update

@@ -81,6 +81,16 @@ TEST(Cabrillo, MissingTemplateIsCreatedEmpty) {
     EXPECT_EQ(testing::ReadFileBytes("UA3AAA.cbr"), std::string(kHeader) + "END-OF-LOG:\r\n");
 }
 
+TEST(Cabrillo, MissingTemplateIsCreatedAlsoWhenTheLogCannotBeOpened) {
+    testing::ScopedTempDir dir;
+    testing::PosixFileSystem files;
+    StationProfile p = Profile();
+    p.fileBase = "no-such-folder/UA3AAA";
+    WriteCabrilloFile(p, -5, files);
+    EXPECT_EQ(testing::ReadFileBytes("cabrillo.ini"), "");
+    EXPECT_FALSE(testing::FileExists("no-such-folder"));
+}
+
 TEST(Cabrillo, AFailedWriteLeavesThePreviousFile) {
     testing::ScopedTempDir dir;
     testing::PosixFileSystem files;

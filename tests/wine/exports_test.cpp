@@ -49,16 +49,6 @@ TEST_F(ExportsTest, SmallExportsNeedNoPass) {
     }
 }
 
-bool WaitForFile(const std::string& name, const std::string& content) {
-    for (int i = 0; i < 300; ++i) {
-        if (ReadFileBytes(name) == content) {
-            return true;
-        }
-        Sleep(100);
-    }
-    return false;
-}
-
 TEST_F(ExportsTest, CheckerStartsOncePerLoad) {
     CreateDirectoryA("Plugins", nullptr);
     const std::string checker = HostFolder() + "\\fake_checker.exe";

@@ -109,6 +109,7 @@ TEST_F(FaultsTest, CallsignsThatNameNoFile) {
         char warning[300];
         EXPECT_EQ(dll.Check("NOBODY", "CW", warning), 2);
     }
+    EXPECT_EQ(ReadFileBytes("cabrillo.ini"), ""); // created though no log could be
 }
 
 TEST_F(FaultsTest, CurrentFolderNotWritable) {

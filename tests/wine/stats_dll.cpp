@@ -86,6 +86,16 @@ COleDateTime UtcNowPlusMinutes(int minutes) {
     return t;
 }
 
+bool WaitForFile(const std::string& name, const std::string& content) {
+    for (int i = 0; i < 300; ++i) {
+        if (ReadFileBytes(name) == content) {
+            return true;
+        }
+        Sleep(100);
+    }
+    return false;
+}
+
 std::string ReadGolden(const std::string& name) {
     return ReadFileBytes(std::string(STATS_GOLDEN_DIR) + "/" + name);
 }

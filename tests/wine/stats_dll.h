@@ -85,6 +85,9 @@ HWND WaitForOwnDialog(const char* caption);
 // The UTC time now as an OLE date, moved by a number of minutes.
 COleDateTime UtcNowPlusMinutes(int minutes);
 
+// Polls until the file holds exactly this content; false after 30 s.
+bool WaitForFile(const std::string& name, const std::string& content);
+
 std::string ReadGolden(const std::string& name);
 
 } // namespace stats::testing
