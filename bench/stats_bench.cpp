@@ -25,14 +25,13 @@
 #include "bench/reference/reference_module.h"
 #include "plugin/stats_module.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::HostQso;
-using testing::OleTime;
+using host::HostQso;
 
 // ---- A contest log: 10 bands, mostly home-country stations with regions.
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "log/text.h"
+#include "base/text.h"
 #include "region/region.h"
 
 namespace stats {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 
 namespace stats {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 
 namespace stats {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "log/qso_log.h"
 
 namespace stats {

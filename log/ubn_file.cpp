@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/file_names.h"
+
 namespace stats {
 
 std::string RejectionDateTimeText(const COleDateTime& time) {
@@ -17,16 +19,6 @@ std::string RejectionDateTimeText(const COleDateTime& time) {
                       t.minute);
     }
     return text;
-}
-
-std::string UbnFileName(std::string_view ownCall) {
-    std::string name(ownCall);
-    for (char& c : name) {
-        if (c == '/' || c == '\\') {
-            c = '_';
-        }
-    }
-    return name + "-ubn.txt";
 }
 
 std::string UbnHeader(std::string_view ownCall) {
@@ -70,17 +62,15 @@ void UbnFile::WriteRejection(const QsoReport& qso, std::string_view reason) {
 }
 
 void UbnFile::Write(const std::string& text) {
-    if (stream_ != nullptr) {
-        std::fwrite(text.data(), 1, text.size(), stream_);
-        std::fflush(stream_);
+    // A file that takes no more bytes (a full disk) is given up: later lines
+    // would only come out with holes in them.
+    if (stream_ != nullptr && !(WriteAll(stream_.get(), text) && std::fflush(stream_.get()) == 0)) {
+        Close();
     }
 }
 
 void UbnFile::Close() {
-    if (stream_ != nullptr) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-    }
+    stream_.reset();
 }
 
 } // namespace stats

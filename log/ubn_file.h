@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "log/qso_report.h"
 #include "platform/file_system.h"
 
@@ -19,9 +19,6 @@ constexpr std::string_view kReasonNoRxNumber = "No RX number\n";
 // names no date-time.
 std::string RejectionDateTimeText(const COleDateTime& time);
 
-// The file name: the callsign with "/" and backslash made "_", so that a
-// portable call names a file here and never a folder, then "-ubn.txt".
-std::string UbnFileName(std::string_view ownCall);
 
 std::string UbnHeader(std::string_view ownCall);
 std::string RejectionLine(const QsoReport& qso, std::string_view reason);
@@ -31,7 +28,6 @@ class UbnFile {
     UbnFile() = default;
     UbnFile(const UbnFile&) = delete;
     UbnFile& operator=(const UbnFile&) = delete;
-    ~UbnFile() { Close(); }
 
     // Closes the previous pass's file and starts a new one with its header.
     // Without a file (it could not be created) lines are dropped.
@@ -43,7 +39,7 @@ class UbnFile {
 
   private:
     void Write(const std::string& text);
-    std::FILE* stream_ = nullptr;
+    FileHandle stream_;
 };
 
 } // namespace stats

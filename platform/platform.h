@@ -2,10 +2,10 @@
 // small interface: the DLL supplies the Win32 ones, tests supply fakes.
 #pragma once
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "platform/file_system.h"
 #include "platform/settings_store.h"
-#include "report/station_dialog.h"
+#include "platform/station_dialog.h"
 
 namespace stats {
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "plugin/contest.h"
 #include "plugin/module_instance.h"
 

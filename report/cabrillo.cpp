@@ -17,15 +17,6 @@ void AppendPadded(std::string& line, std::string_view text, std::size_t width, b
     }
 }
 
-bool WriteText(std::FILE* out, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
-
-struct StreamCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using Stream = std::unique_ptr<std::FILE, StreamCloser>;
-
 } // namespace
 
 const char* CabrilloModeCode(std::string_view mode) {
@@ -110,7 +101,7 @@ std::string CabrilloHeader(const StationProfile& p, int claimedScore) {
 
 bool WriteCabrillo(std::FILE* out, const StationProfile& profile, int claimedScore,
                    std::FILE* templ) {
-    bool ok = WriteText(out, CabrilloHeader(profile, claimedScore));
+    bool ok = WriteAll(out, CabrilloHeader(profile, claimedScore));
     if (templ != nullptr) {
         char buffer[4096];
         std::size_t got;
@@ -122,9 +113,9 @@ bool WriteCabrillo(std::FILE* out, const StationProfile& profile, int claimedSco
         if (!ok) {
             break;
         }
-        ok = WriteText(out, line);
+        ok = WriteAll(out, line);
     }
-    ok = ok && WriteText(out, "END-OF-LOG:\r\n");
+    ok = ok && WriteAll(out, "END-OF-LOG:\r\n");
     return ok;
 }
 
@@ -132,10 +123,10 @@ namespace {
 
 // The header template for reading. A missing one is left behind as an empty
 // file; "ab" never truncates one that exists but could not be read.
-Stream OpenTemplate(FileSystem& files) {
-    Stream templ(files.Open(kCabrilloTemplate, "rb"));
+FileHandle OpenTemplate(FileSystem& files) {
+    FileHandle templ = files.Open(kCabrilloTemplate, "rb");
     if (templ == nullptr) {
-        Stream created(files.Open(kCabrilloTemplate, "ab"));
+        files.Open(kCabrilloTemplate, "ab");
     }
     return templ;
 }
@@ -145,11 +136,11 @@ Stream OpenTemplate(FileSystem& files) {
 void WriteCabrilloFile(const StationProfile& profile, int claimedScore, FileSystem& files) {
     const std::string name = profile.fileBase + ".cbr";
     const std::string temporary = name + ".tmp";
-    Stream out(files.Open(temporary, "wb"));
+    FileHandle out = files.Open(temporary, "wb");
     bool ok = false;
     try {
         // The template is opened, and so created, whatever became of the output.
-        Stream templ = OpenTemplate(files);
+        FileHandle templ = OpenTemplate(files);
         if (out == nullptr) {
             return;
         }

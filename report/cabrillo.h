@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "log/qso_log.h"
 #include "platform/file_system.h"
 #include "report/station_profile.h"

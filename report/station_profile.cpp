@@ -1,15 +1,10 @@
 #include "report/station_profile.h"
 
-#include "log/text.h"
-#include "report/replace_all.h"
+#include "base/file_names.h"
+#include "base/replace_all.h"
+#include "base/text.h"
 
 namespace stats {
-
-std::string FileBaseFor(std::string_view ownCall) {
-    const std::string replaced = ReplaceAll(ReplaceAll(ownCall, "/", "_"), "\\", "_");
-    const std::string_view base = TrimWhiteSpace(replaced);
-    return base.empty() ? std::string("ULMAK") : std::string(base);
-}
 
 std::string EscapeLineBreaks(std::string_view text) {
     return ReplaceAll(ReplaceAll(text, "\r", "<CR>"), "\n", "<LF>");
@@ -33,7 +28,7 @@ int EditStationDetails(StationProfile& profile, std::string_view ownCall, Settin
     };
     StationProfile next;
     next.callsign = call;
-    next.fileBase = FileBaseFor(ownCall);
+    next.fileBase = CabrilloFileBase(ownCall);
     next.operators = read("Operators", call.c_str());
     next.name = read("Name", "");
     next.address = UnescapeLineBreaks(read("Address", ""));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
-#include "report/station_dialog.h"
+#include "platform/station_dialog.h"
 
 namespace stats {
 
@@ -36,9 +36,6 @@ struct StationProfile {
     std::vector<std::string> cabrilloLines;
 };
 
-// The Cabrillo file's base name for a host callsign: "/" and backslash made
-// "_", white space trimmed at both ends, "ULMAK" when nothing is left.
-std::string FileBaseFor(std::string_view ownCall);
 
 // Line breaks of a settings value stored as "<CR>" and "<LF>", and back.
 std::string EscapeLineBreaks(std::string_view text);

@@ -43,10 +43,12 @@ if [ ! -f build/windows/CMakeCache.txt ]; then
 fi
 cmake --build --preset windows -j2
 "$here/wine-prefix.sh"
+# shellcheck source=tools/wine-env.sh
+. "$here/wine-env.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-STATS_SCREENSHOT_DIR="Z:$work" xvfb-run -a -s "-screen 0 1024x768x24" "$0" --on-display "$work"
+STATS_SCREENSHOT_DIR="Z:$work" stats_wine_display "$0" --on-display "$work"
 read -r geometry <"$work/dialog.txt"
 mkdir -p docs
 convert "$work/screen.png" -crop "$geometry" +repage -strip docs/station-dialog.png

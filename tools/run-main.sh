@@ -20,7 +20,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 
 step "Playing samples/velmora-sample.adi through Stats.dll under Wine"
-export WINEPREFIX="$root/build/wineprefix"
+. tools/wine-env.sh
 tools/wine-prefix.sh
 status=0
 tools/player/play-sample.sh --compare build/windows/bin/stats-player.exe "$work" || status=$?

@@ -30,7 +30,7 @@ fi
 step "Stats.dll for 32-bit Windows, tested under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
-export WINEPREFIX="$root/build/wineprefix"
+. tools/wine-env.sh
 tools/wine-prefix.sh
 ctest --preset windows -j"$jobs"
 wineserver -k 2>/dev/null || true

@@ -2,10 +2,8 @@
 # Creates the Wine prefix the tests share, once, before they run in parallel.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=${WINEPREFIX:-$here/../build/wineprefix}
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=d;winemenubuilder.exe=d"
-export LC_ALL=${STATS_WINE_LOCALE:-ru_RU.UTF-8}
+# shellcheck source=tools/wine-env.sh
+. "$here/wine-env.sh"
 "$here/enable-i386.sh"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"

@@ -10,15 +10,13 @@ if [ "${1:-}" = "--display" ]; then
   shift
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=${WINEPREFIX:-$here/../build/wineprefix}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=d;winemenubuilder.exe=d}
-# The host runs on a Russian Windows: Windows-1251 is the ANSI code page.
-export LC_ALL=${STATS_WINE_LOCALE:-ru_RU.UTF-8}
+# shellcheck source=tools/wine-env.sh
+. "$here/wine-env.sh"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$here/wine-prefix.sh"
 fi
 if [ "$display" -eq 1 ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" wine "$@"
+  stats_wine_display wine "$@"
+  exit
 fi
 exec wine "$@"

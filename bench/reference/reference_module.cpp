@@ -4,7 +4,7 @@
 
 #include "region/region.h"
 #include "report/cabrillo.h"
-#include "report/replace_all.h"
+#include "base/replace_all.h"
 
 namespace stats::reference {
 namespace {
@@ -161,7 +161,7 @@ int ReferenceModule::ResetStats(int reportMode, std::string_view ownCall) {
             c = '_';
         }
     }
-    ubnFile_ = platform_.files.Open(name + "-ubn.txt", "w");
+    ubnFile_ = platform_.files.Open(name + "-ubn.txt", "w").release();
     if (ubnFile_ != nullptr) {
         const std::string header = "Kestrun TEST UBN file " + std::string(ownCall) + "\n\n";
         std::fwrite(header.data(), 1, header.size(), ubnFile_);
@@ -491,14 +491,12 @@ int ReferenceModule::EditStationDetails(std::string_view ownCall) {
 
 void ReferenceModule::WriteCabrilloFile() {
     const Profile& p = profile_;
-    std::FILE* out = platform_.files.Open(p.fileBase + ".cbr", "wb");
-    std::FILE* templ = platform_.files.Open("cabrillo.ini", "rb");
+    std::FILE* out = platform_.files.Open(p.fileBase + ".cbr", "wb").release();
+    std::FILE* templ = platform_.files.Open("cabrillo.ini", "rb").release();
     if (templ == nullptr) {
         // Opening a missing template creates it empty.
-        if (std::FILE* created = platform_.files.Open("cabrillo.ini", "ab")) {
-            std::fclose(created);
-        }
-        templ = platform_.files.Open("cabrillo.ini", "rb");
+        platform_.files.Open("cabrillo.ini", "ab");
+        templ = platform_.files.Open("cabrillo.ini", "rb").release();
     }
     if (out != nullptr) {
         std::string header = "START-OF-LOG: 2.0\r\n";

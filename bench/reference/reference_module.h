@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "log/qso_report.h"
 #include "platform/platform.h"
 

@@ -24,14 +24,13 @@
 #include "plugin/stats_module.h"
 #include "tests/differential/memory_file_system.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::HostQso;
-using testing::OleTime;
+using host::HostQso;
 using testing::Visible;
 
 // ---- What the sequences are made of: small pools, so that things collide.

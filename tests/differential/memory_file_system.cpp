@@ -16,7 +16,11 @@ MemoryFileSystem::Buffer& MemoryFileSystem::NewBuffer() {
     return buffers_.back();
 }
 
-std::FILE* MemoryFileSystem::Open(const std::string& name, const char* mode) {
+FileHandle MemoryFileSystem::Open(const std::string& name, const char* mode) {
+    return FileHandle(OpenStream(name, mode));
+}
+
+std::FILE* MemoryFileSystem::OpenStream(const std::string& name, const char* mode) {
     const std::string_view m(mode);
     const auto it = files_.find(name);
     if (m == "r" || m == "rb") {

@@ -23,7 +23,7 @@ class MemoryFileSystem : public FileSystem {
     // "r"/"rb" read a copy of the file as it is now; "w"/"wb" start it empty;
     // "a"/"ab" keep what it holds and write after it. nullptr when a file to
     // read is missing or for any other mode.
-    std::FILE* Open(const std::string& name, const char* mode) override;
+    FileHandle Open(const std::string& name, const char* mode) override;
     bool Replace(const std::string& from, const std::string& to) override;
     void Remove(const std::string& name) override;
 
@@ -43,6 +43,7 @@ class MemoryFileSystem : public FileSystem {
         std::string Bytes() const { return stream ? std::string(data ? data : "", size) : fixed; }
     };
     Buffer& NewBuffer();
+    std::FILE* OpenStream(const std::string& name, const char* mode);
 
     std::list<Buffer> buffers_;
     std::map<std::string, Buffer*> files_;

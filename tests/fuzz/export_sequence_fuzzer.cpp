@@ -27,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/file_names.h"
 #include "log/qso_entry.h"
 #include "log/round.h"
 #include "log/round_check.h"
@@ -37,7 +38,7 @@
 #include "report/station_profile.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/allocation_failure.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/native_module.h"
 
 namespace stats::fuzzing {
@@ -373,7 +374,7 @@ class Session {
             // Near the clock, so that the round check finds repeats.
             const CivilTime& now = TheFakePlatform().clock.now;
             const int minutes = static_cast<std::int8_t>(in_.Byte()) / 4;
-            time = stats::testing::OleTime(now.year, now.month, now.day, now.hour,
+            time = stats::OleTime(now.year, now.month, now.day, now.hour,
                                            now.minute + minutes, in_.Byte() % 60);
             break;
         }
@@ -698,7 +699,7 @@ class Session {
         }
         if (!failed && reportMode != 0) {
             const StationProfile& p = TheModule().Profile();
-            REQUIRE(p.fileBase == FileBaseFor(Value(ownCall)));
+            REQUIRE(p.fileBase == CabrilloFileBase(Value(ownCall)));
             if (dialogResult == kDialogOk) {
                 REQUIRE(p.callsign == confirmed.callsign);
                 REQUIRE(p.name == confirmed.name);

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "log/ole_date_time.h"
+#include "base/file_names.h"
+#include "base/ole_date_time.h"
 #include "log/qso_entry.h"
 #include "log/qso_report.h"
 #include "log/round_check.h"
@@ -22,7 +23,7 @@
 #include "plugin/contest.h"
 #include "region/region.h"
 #include "report/cabrillo.h"
-#include "report/replace_all.h"
+#include "base/replace_all.h"
 #include "report/station_profile.h"
 #include "scoring/band_order.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -148,7 +149,7 @@ bool IsBlank(char c) {
 }
 
 void CheckFileNames(const std::string& call) {
-    const std::string base = FileBaseFor(call);
+    const std::string base = CabrilloFileBase(call);
     REQUIRE(!base.empty());
     REQUIRE(base.find_first_of("/\\") == std::string::npos);
     REQUIRE(!IsBlank(base.front()) && !IsBlank(base.back()));

@@ -2,13 +2,12 @@
 
 #include "report/cabrillo.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 using testing::Visible;
 
 TEST(Cabrillo, ModeCodes) {

@@ -1,16 +1,16 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
-#include "log/ole_date_time.h"
-#include "tests/support/host_calls.h"
+#include "base/ole_date_time.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 
 TEST(DateTime, LayoutIsTwelveBytesWithStatusAfterTheDate) {
     static_assert(sizeof(COleDateTime) == 12);
@@ -69,6 +69,22 @@ TEST(DateTime, CalendarFieldsRoundToTheNearestSecond) {
         EXPECT_EQ(got.hour, c.want.hour) << c.label;
         EXPECT_EQ(got.minute, c.want.minute) << c.label;
         EXPECT_EQ(got.second, c.want.second) << c.label;
+    }
+}
+
+TEST(DateTime, CalendarFieldsToOleDates) {
+    EXPECT_EQ(OleTime(1899, 12, 30).m_dt, 0.0);
+    EXPECT_EQ(OleTime(1900, 1, 1).m_dt, 2.0);
+    EXPECT_EQ(OleTime(2012, 9, 12).m_dt, 41164.0);
+    EXPECT_EQ(OleTime(2012, 9, 12, 18).m_dt, 41164.75);
+    EXPECT_EQ(OleTime(1899, 12, 29, 6).m_dt, -1.25);
+    EXPECT_EQ(OleTime(2024, 2, 18, 9, 5).GetStatus(), COleDateTime::valid);
+    for (const CivilTime& t : {CivilTime{100, 1, 1, 0, 0, 0}, CivilTime{1899, 12, 29, 6, 30, 15},
+                               CivilTime{2024, 2, 29, 23, 59, 59}, CivilTime{9999, 12, 31, 18, 0, 0}}) {
+        CivilTime back{};
+        ASSERT_TRUE(ToCivilTime(OleTime(t.year, t.month, t.day, t.hour, t.minute, t.second), back));
+        EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second),
+                  std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second));
     }
 }
 

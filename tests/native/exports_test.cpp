@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "plugin/stats_exports.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::CallCheck;
-using testing::CallQsoExport;
-using testing::CallReset;
-using testing::HostQso;
+using host::CallCheck;
+using host::CallQsoExport;
+using host::CallReset;
+using host::HostQso;
 
 class ExportsTest : public ::testing::Test {
   protected:
@@ -93,7 +93,7 @@ TEST_F(ExportsTest, NullPointersReadAsEmpty) {
 TEST_F(ExportsTest, CheckCallWritesOnlyTheWarningBuffer) {
     CallReset(&ResetStats0, 0, "UA3AAA");
     HostQso qso;
-    qso.time = testing::OleTime(2012, 9, 12, 10, 5);
+    qso.time = OleTime(2012, 9, 12, 10, 5);
     CallQsoExport(&AddData0, qso);
     fakes().clock.now = {2012, 9, 12, 10, 15, 0};
     char spare[64];

@@ -16,18 +16,17 @@
 #include "log/round.h"
 #include "plugin/stats_exports.h"
 #include "tests/support/allocation_failure.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::CallCheck;
-using testing::CallQsoExport;
-using testing::CallReset;
-using testing::HostQso;
-using testing::OleTime;
+using host::CallCheck;
+using host::CallQsoExport;
+using host::CallReset;
+using host::HostQso;
 
 std::vector<QsoRecord> LogRecords() {
     return std::vector<QsoRecord>(TheModule().Log().begin(), TheModule().Log().end());

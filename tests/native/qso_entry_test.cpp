@@ -2,13 +2,12 @@
 
 #include "log/qso_entry.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 
 QsoReport Qso(std::string_view call = "RA3ABC", std::string_view mode = "CW",
               std::string_view band = "80m") {

@@ -2,12 +2,11 @@
 
 #include "log/qso_log.h"
 #include "log/round.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 
 QsoRecord Record(const std::string& call, const std::string& band = "80m",
                  const std::string& mode = "CW", COleDateTime time = OleTime(2012, 9, 12, 10, 5)) {

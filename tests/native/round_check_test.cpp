@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "log/round_check.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 
 QsoRecord Stored(const std::string& call, const std::string& mode, const std::string& band,
                  COleDateTime time) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "report/replace_all.h"
+#include "base/replace_all.h"
 #include "report/station_profile.h"
 #include "tests/support/fake_platform.h"
 
@@ -19,16 +19,6 @@ TEST(ReplaceAll, LeftToRightWithoutRescanning) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(ReplaceAll("", "q", "r"), "");
     EXPECT_EQ(ReplaceAll("a<CR><LF>b", "<CR>", "\r"), "a\r<LF>b");
-}
-
-TEST(StationProfile, FileBaseFromTheHostCallsign) {
-    EXPECT_EQ(FileBaseFor("UA3ABC/P"), "UA3ABC_P");
-    EXPECT_EQ(FileBaseFor("UA3ABC\\P"), "UA3ABC_P");
-    EXPECT_EQ(FileBaseFor("  UA3ABC  "), "UA3ABC");
-    EXPECT_EQ(FileBaseFor("\t\r\n\v\f UA3 ABC \n"), "UA3 ABC");
-    EXPECT_EQ(FileBaseFor(""), "ULMAK");
-    EXPECT_EQ(FileBaseFor(" \t "), "ULMAK");
-    EXPECT_EQ(FileBaseFor("\xA0R1\xA0"), "\xA0R1\xA0"); // bytes above 127 are not blanks
 }
 
 TEST(StationProfile, EscapingRoundTripsAndHeaderForm) {

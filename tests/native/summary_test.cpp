@@ -4,13 +4,12 @@
 
 #include "scoring/band_order.h"
 #include "scoring/summary.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 using testing::Visible;
 
 QsoRecord Stored(const std::string& call, const std::string& band, const std::string& mode,

@@ -2,13 +2,12 @@
 
 #include "log/ubn_file.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/host_calls.h"
+#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::OleTime;
 
 TEST(UbnFile, DateTimeTextFromTheValuesOwnFields) {
     EXPECT_EQ(RejectionDateTimeText(OleTime(2012, 9, 12, 13, 8, 38)), "2012-09-12 1308");
@@ -20,11 +19,7 @@ TEST(UbnFile, DateTimeTextFromTheValuesOwnFields) {
     EXPECT_EQ(RejectionDateTimeText(COleDateTime(41164.5, COleDateTime::null)), "");
 }
 
-TEST(UbnFile, NameHasNoFolderPartHeaderKeepsTheCall) {
-    EXPECT_EQ(UbnFileName("UA3ABC"), "UA3ABC-ubn.txt");
-    EXPECT_EQ(UbnFileName("UA3ABC/P"), "UA3ABC_P-ubn.txt");
-    EXPECT_EQ(UbnFileName("..\\..\\x"), ".._.._x-ubn.txt");
-    EXPECT_EQ(UbnFileName(""), "-ubn.txt");
+TEST(UbnFile, HeaderKeepsTheCallAsPassed) {
     EXPECT_EQ(UbnHeader("UA3ABC/P"), "Kestrun TEST UBN file UA3ABC/P\n\n");
     EXPECT_EQ(UbnHeader(""), "Kestrun TEST UBN file \n\n");
 }

@@ -40,8 +40,8 @@ int FakeStationDialog::Run(StationDialogFields& fields) {
     return respond ? respond(fields) : kDialogCancel;
 }
 
-std::FILE* PosixFileSystem::Open(const std::string& name, const char* mode) {
-    return failOpens ? nullptr : StdioFileSystem::Open(name, mode);
+FileHandle PosixFileSystem::Open(const std::string& name, const char* mode) {
+    return failOpens ? FileHandle() : StdioFileSystem::Open(name, mode);
 }
 
 bool PosixFileSystem::Replace(const std::string& from, const std::string& to) {

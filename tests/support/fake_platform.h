@@ -60,7 +60,7 @@ class FakeStationDialog : public StationDialog {
 // replaces can be made to fail.
 class PosixFileSystem : public StdioFileSystem {
   public:
-    std::FILE* Open(const std::string& name, const char* mode) override;
+    FileHandle Open(const std::string& name, const char* mode) override;
     bool Replace(const std::string& from, const std::string& to) override;
     bool failOpens = false;
     bool failReplace = false;

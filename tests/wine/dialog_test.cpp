@@ -216,7 +216,7 @@ DialogView ReportReset(StatsDll& dll, const std::string& call, const UserScript&
     DialogView view;
     std::string problems;
     {
-        Watcher watcher([&] {
+        UserThread watcher([&] {
             HWND dialog = WaitForStationDialog();
             if (dialog == nullptr) {
                 return;

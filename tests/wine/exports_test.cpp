@@ -51,7 +51,7 @@ TEST_F(ExportsTest, SmallExportsNeedNoPass) {
 
 TEST_F(ExportsTest, CheckerStartsOncePerLoad) {
     CreateDirectoryA("Plugins", nullptr);
-    const std::string checker = HostFolder() + "\\fake_checker.exe";
+    const std::string checker = ProgramFolder() + "\\fake_checker.exe";
     ASSERT_TRUE(CopyFileA(checker.c_str(), "Plugins\\Ext_kestrun.exe", FALSE)) << checker;
     EXPECT_EQ(dll.Reset(0, "UA3AAA"), 1);
     EXPECT_EQ(dll.Reset(0, "UA3AAA"), 1);
@@ -66,7 +66,7 @@ TEST_F(ExportsTest, CheckerStartsOncePerLoad) {
 
 TEST_F(ExportsTest, CheckerStartsAgainAfterAReload) {
     CreateDirectoryA("Plugins", nullptr);
-    const std::string checker = HostFolder() + "\\fake_checker.exe";
+    const std::string checker = ProgramFolder() + "\\fake_checker.exe";
     ASSERT_TRUE(CopyFileA(checker.c_str(), "Plugins\\Ext_kestrun.exe", FALSE));
     EXPECT_EQ(ReadFileBytes("checker-starts.txt"), "<missing>"); // loading starts nothing
     dll.Reset(0, "UA3AAA");
@@ -157,7 +157,7 @@ TEST(SetupBox, SaysThereIsNothingToSetUpAndWaitsForOk) {
     StatsDll dll;
     FoundBox box;
     {
-        Watcher user([&] {
+        UserThread user([&] {
             box = WaitForMessageBox();
             if (box.window != nullptr) {
                 PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -16,7 +16,7 @@ class FaultsTest : public DllTest {
   protected:
     // A report-mode pass whose dialog the user confirms.
     void ReportPass(const std::string& call) {
-        Watcher user([] { AnswerStationDialog(IDOK); });
+        UserThread user([] { AnswerStationDialog(IDOK); });
         EXPECT_EQ(dll.Reset(1, call), 1);
     }
     // GetResult0 in report mode: the summary and -1, whatever the disk did.

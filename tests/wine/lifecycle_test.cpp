@@ -9,7 +9,7 @@ class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         CreateDirectoryA("Plugins", nullptr);
-        const std::string checker = HostFolder() + "\\fake_checker.exe";
+        const std::string checker = ProgramFolder() + "\\fake_checker.exe";
         ASSERT_TRUE(CopyFileA(checker.c_str(), "Plugins\\Ext_kestrun.exe", FALSE)) << checker;
     }
 

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/stats_exports.h"
+#include "base/file_names.h"
+#include "tools/host/dialog_watcher.h"
+#include "tools/host/stats_library.h"
 #include "tools/player/adif_reader.h"
 #include "tools/player/qso_mapping.h"
 
@@ -156,13 +158,6 @@ std::string FullPath(const std::string& path) {
     return length > 0 && length < MAX_PATH ? std::string(full, length) : path;
 }
 
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string program(path, length);
-    return program.substr(0, program.find_last_of("\\/"));
-}
-
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -192,129 +187,22 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The exports the player calls, found as the host finds them.
-struct Module {
-    HMODULE handle = nullptr;
-    decltype(&::ResetStats0) reset = nullptr;
-    decltype(&::AddData0) add = nullptr;
-    decltype(&::GetResult0) result = nullptr;
-    decltype(&::CheckCall0) check = nullptr;
-};
-
-template <typename Function> bool FindExport(HMODULE module, const char* name, Function& out) {
-    out = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    if (out == nullptr) {
-        Complain(std::string("Stats.dll has no export ") + name);
-    }
-    return out != nullptr;
+// The host's arguments for a QSO of the log.
+host::HostQso ForHost(const std::string& ownCall, const PlayedQso& qso) {
+    host::HostQso h;
+    h.ownCall = ownCall;
+    h.workedCall = qso.workedCall;
+    h.time = qso.time;
+    h.freqHz = qso.freqHz;
+    h.mode = qso.mode;
+    h.rstSent = qso.rstSent;
+    h.rstRcvd = qso.rstRcvd;
+    h.exchSent = qso.exchSent;
+    h.exchRcvd = qso.exchRcvd;
+    h.countryPrefix = qso.countryPrefix;
+    h.band = qso.band;
+    return h;
 }
-
-bool LoadModule(const std::string& path, Module& module) {
-    module.handle = LoadLibraryA(path.c_str());
-    if (module.handle == nullptr) {
-        Complain("cannot load " + path + " (error " + std::to_string(GetLastError()) + ")");
-        return false;
-    }
-    return FindExport(module.handle, "ResetStats0", module.reset) &&
-           FindExport(module.handle, "AddData0", module.add) &&
-           FindExport(module.handle, "GetResult0", module.result) &&
-           FindExport(module.handle, "CheckCall0", module.check);
-}
-
-// The host's argument lists. The positions the module does not use get what
-// a host with nothing to say passes: empty texts, zeros, null date-times.
-int CallReset(const Module& module, int reportMode, const std::string& ownCall) {
-    COleDateTime none(0.0, COleDateTime::null);
-    COleDateTime alsoNone = none;
-    const char* e = "";
-    return module.reset(e, reportMode, ownCall.c_str(), &none, &alsoNone, e, e, e, e, e, e, e, e, e,
-                        e, 0, 0, 0, 0.0, 0.0, e, e, e);
-}
-
-int CallAdd(const Module& module, const std::string& ownCall, const PlayedQso& qso) {
-    COleDateTime time = qso.time;
-    COleDateTime none[3] = {COleDateTime(0.0, COleDateTime::null),
-                            COleDateTime(0.0, COleDateTime::null),
-                            COleDateTime(0.0, COleDateTime::null)};
-    const char* e = "";
-    return module.add(ownCall.c_str(), qso.workedCall.c_str(), &time, &none[0], &none[1], &none[2],
-                      0u, qso.freqHz, qso.mode.c_str(), qso.rstSent.c_str(), qso.rstRcvd.c_str(),
-                      qso.exchSent.c_str(), qso.exchRcvd.c_str(), e, e, e, e, e, e, e, e, e,
-                      qso.countryPrefix.c_str(), 0, 0, 0, 0.0, 0.0, e, e, e, qso.band.c_str(), e);
-}
-
-int CallCheck(const Module& module, const std::string& call, const std::string& mode,
-              std::string& warning) {
-    // Room for the warning: 50 bytes beside the callsign, NUL included.
-    std::vector<char> buffer(call.size() + 256, '\0');
-    char spare[16] = "";
-    const char* e = "";
-    const int answer =
-        module.check(call.c_str(), 0u, 0u, mode.c_str(), e, e, e, e, e, e, e, e, e, e, 0, 0, 0, 0.0,
-                     0.0, e, e, e, e, e, e, e, spare, buffer.data());
-    warning = buffer.data();
-    return answer;
-}
-
-// Presses OK in the module's station details dialog once it shows, from a
-// thread of its own while the main thread waits in ResetStats0.
-class DialogConfirmer {
-  public:
-    DialogConfirmer() {
-        stop_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = CreateThread(nullptr, 0, &DialogConfirmer::Run, this, 0, nullptr);
-    }
-    ~DialogConfirmer() { Finish(); }
-    DialogConfirmer(const DialogConfirmer&) = delete;
-    DialogConfirmer& operator=(const DialogConfirmer&) = delete;
-
-    // Stops watching; true when OK was pressed.
-    bool Finish() {
-        if (thread_ != nullptr) {
-            SetEvent(stop_);
-            WaitForSingleObject(thread_, INFINITE);
-            CloseHandle(thread_);
-            CloseHandle(stop_);
-            thread_ = nullptr;
-        }
-        return pressed_;
-    }
-
-  private:
-    static BOOL CALLBACK Inspect(HWND window, LPARAM found) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        char windowClass[16] = "";
-        char caption[16] = "";
-        GetClassNameA(window, windowClass, sizeof windowClass);
-        GetWindowTextA(window, caption, sizeof caption);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-            lstrcmpA(windowClass, "#32770") == 0 && lstrcmpA(caption, "Velmora") == 0) {
-            *reinterpret_cast<HWND*>(found) = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    static DWORD WINAPI Run(LPVOID self) {
-        auto* confirmer = static_cast<DialogConfirmer*>(self);
-        while (WaitForSingleObject(confirmer->stop_, 50) == WAIT_TIMEOUT) {
-            HWND dialog = nullptr;
-            EnumWindows(&DialogConfirmer::Inspect, reinterpret_cast<LPARAM>(&dialog));
-            if (dialog != nullptr) {
-                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-                confirmer->pressed_ = true;
-                return 0;
-            }
-        }
-        return 0;
-    }
-
-    HANDLE stop_ = nullptr;
-    HANDLE thread_ = nullptr;
-    bool pressed_ = false;
-};
 
 // A Windows-1251 text for the console: written as UTF-16 to a console
 // window, as UTF-8 to a file or a pipe.
@@ -370,7 +258,7 @@ int Play(const Options& options) {
 
     // Paths from the command line are taken before the folder changes.
     const std::string dll =
-        FullPath(options.dll.empty() ? ProgramFolder() + "\\Stats.dll" : options.dll);
+        FullPath(options.dll.empty() ? host::ProgramFolder() + "\\Stats.dll" : options.dll);
     const std::string summaryFile =
         options.summaryFile.empty() ? std::string() : FullPath(options.summaryFile);
     if (!options.folder.empty()) {
@@ -383,29 +271,38 @@ int Play(const Options& options) {
     // The host keeps its plug-ins and their settings in Plugins.
     CreateDirectoryA("Plugins", nullptr);
 
-    Module module;
-    if (!LoadModule(dll, module)) {
-        if (module.handle != nullptr) {
-            FreeLibrary(module.handle);
-        }
+    host::StatsLibrary module;
+    if (std::string error; !module.Load(dll, error)) {
+        Complain(error);
         return kExitNoModule;
     }
 
     bool confirmed = false;
     if (options.confirm) {
-        DialogConfirmer confirmer;
-        CallReset(module, 1, ownCall);
-        confirmed = confirmer.Finish();
+        // Presses OK once the station details dialog shows, while this
+        // thread waits in ResetStats0.
+        HANDLE resetDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        {
+            host::UserThread user([&] {
+                if (HWND dialog = host::WaitForOwnDialog(host::kStationDialogCaption, resetDone)) {
+                    host::PressDialogButton(dialog, IDOK);
+                    confirmed = true;
+                }
+            });
+            module.Reset(1, ownCall);
+            SetEvent(resetDone);
+        }
+        CloseHandle(resetDone);
     } else {
-        CallReset(module, options.report ? 1 : 0, ownCall);
+        module.Reset(options.report ? 1 : 0, ownCall);
     }
     int stored = 0;
     int refused = 0;
     for (const PlayedQso& qso : qsos) {
-        (CallAdd(module, ownCall, qso) == 1 ? stored : refused) += 1;
+        (module.Add(ForHost(ownCall, qso)) == 1 ? stored : refused) += 1;
     }
     int result = 0;
-    std::string summary = module.result(&result);
+    std::string summary = module.Result(&result);
     summary +=
         "QSOs stored: " + std::to_string(stored) + ", refused: " + std::to_string(refused) + "\r\n";
     Say(summary);
@@ -417,8 +314,9 @@ int Play(const Options& options) {
         }
     }
     for (const auto& [call, mode] : options.checks) {
+        // Room for the warning: 50 bytes beside the callsign, NUL included.
         std::string warning;
-        const int answer = CallCheck(module, call, mode, warning);
+        const int answer = module.Check(call, mode, warning, call.size() + 256);
         Say("Check " + call + " " + mode + ": " + std::to_string(answer));
         if (answer == 4) {
             Say(", ");
@@ -429,7 +327,7 @@ int Play(const Options& options) {
         }
     }
     // Unloading writes out what the module still holds in its file buffers.
-    FreeLibrary(module.handle);
+    module.Free();
 
     char folder[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, folder);
@@ -438,7 +336,7 @@ int Play(const Options& options) {
         Say(confirmed ? "Station details: confirmed with OK\r\n"
                       : "Station details: the dialog did not show\r\n");
     }
-    const std::string ubn = ownCall + "-ubn.txt";
+    const std::string ubn = UbnFileName(ownCall);
     Say("Refused QSOs: " + (FileExists(ubn) ? ubn : ubn + " (not written)") + "\r\n");
     if (options.report) {
         const std::string cabrillo = CabrilloFileName(ownCall);

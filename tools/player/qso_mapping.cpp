@@ -50,15 +50,6 @@ int DaysInMonth(int year, int month) {
 }
 
 // Days since 1 January 1970 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return std::int64_t{era} * 146097 + dayOfEra - 719468;
-}
-
 struct Band {
     const char* name;
     unsigned int lowHz;
@@ -120,7 +111,7 @@ COleDateTime QsoTime(const AdifRecord& record) {
         minute > 59 || second > 59) {
         Fail(record, "TIME_ON \"" + *time + "\" is not a time HHMM or HHMMSS");
     }
-    return OleDateTime(year, month, day, hour, minute, second);
+    return OleTime(year, month, day, hour, minute, second);
 }
 
 } // namespace
@@ -227,13 +218,6 @@ std::string CountryPrefix(const std::string* dxcc, std::string_view call) {
     }
 }
 
-COleDateTime OleDateTime(int year, int month, int day, int hour, int minute, int second) {
-    // 30 December 1899, day 0 of the OLE date, is 25569 days before 1970.
-    const double days = static_cast<double>(DaysFromCivil(year, month, day) + 25569);
-    const double time = (hour * 3600 + minute * 60 + second) / 86400.0;
-    return COleDateTime(days + time, COleDateTime::valid);
-}
-
 PlayedQso MapQso(const AdifRecord& record) {
     PlayedQso qso;
     const std::string* call = record.Find("CALL");
@@ -276,21 +260,6 @@ std::string OwnCallOf(const AdifLog& log) {
         }
     }
     return std::string();
-}
-
-std::string CabrilloFileName(std::string_view ownCall) {
-    std::string base(ownCall);
-    for (char& c : base) {
-        if (c == '/' || c == '\\') {
-            c = '_';
-        }
-    }
-    const char* const blanks = " \t\n\v\f\r";
-    const std::size_t first = base.find_first_not_of(blanks);
-    base = first == std::string::npos
-               ? std::string()
-               : base.substr(first, base.find_last_not_of(blanks) - first + 1);
-    return (base.empty() ? std::string("ULMAK") : base) + ".cbr";
 }
 
 } // namespace stats::player

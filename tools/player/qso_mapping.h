@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "tools/player/adif_reader.h"
 
 namespace stats::player {
@@ -59,14 +59,10 @@ std::string CountryPrefix(const std::string* dxcc, std::string_view call);
 // Every other callsign gives an empty text.
 std::string CountryPrefixOfCall(std::string_view call);
 
-// The date-time the host passes: an OLE date of a calendar date and time.
-COleDateTime OleDateTime(int year, int month, int day, int hour, int minute, int second);
 
 // The own callsign of a log: the first STATION_CALLSIGN of its records,
 // else the first OPERATOR; empty when it has neither.
 std::string OwnCallOf(const AdifLog& log);
 
-// The name the module gives the Cabrillo file of this own callsign.
-std::string CabrilloFileName(std::string_view ownCall);
 
 } // namespace stats::player

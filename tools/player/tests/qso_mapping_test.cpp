@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 #include "tests/support/temp_dir.h"
 #include "tools/player/qso_mapping.h"
 
@@ -313,14 +313,6 @@ TEST(QsoMapping, CountryPrefix) {
     }
 }
 
-TEST(QsoMapping, OleDatesOfKnownDays) {
-    EXPECT_EQ(OleDateTime(1899, 12, 30, 0, 0, 0).m_dt, 0.0);
-    EXPECT_EQ(OleDateTime(1900, 1, 1, 0, 0, 0).m_dt, 2.0);
-    EXPECT_EQ(OleDateTime(2012, 9, 12, 0, 0, 0).m_dt, 41164.0);
-    EXPECT_EQ(OleDateTime(2012, 9, 12, 18, 0, 0).m_dt, 41164.75);
-    EXPECT_EQ(OleDateTime(2024, 2, 18, 9, 5, 0).GetStatus(), COleDateTime::valid);
-}
-
 TEST(QsoMapping, OwnCallOfALog) {
     struct Case {
         const char* label;
@@ -337,17 +329,6 @@ TEST(QsoMapping, OwnCallOfALog) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OwnCallOf(ReadAdif(c.log)), c.own) << c.label;
-    }
-}
-
-TEST(QsoMapping, CabrilloFileNameAsTheModuleGivesIt) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"UA3VLM", "UA3VLM.cbr"},   {"UA3VLM/P", "UA3VLM_P.cbr"},
-        {"  R3\\X \t", "R3_X.cbr"}, {"R3 X", "R3 X.cbr"},
-        {"", "ULMAK.cbr"},          {" \r\n", "ULMAK.cbr"},
-    };
-    for (const auto& [call, file] : cases) {
-        EXPECT_EQ(CabrilloFileName(call), file) << '"' << call << '"';
     }
 }
 

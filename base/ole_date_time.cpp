@@ -1,4 +1,4 @@
-#include "log/ole_date_time.h"
+#include "base/ole_date_time.h"
 
 #include <cmath>
 
@@ -23,7 +23,24 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date (the same algorithm's inverse).
+long long DaysFromCivil(int year, int month, int day) {
+    const long long y = year - (month <= 2 ? 1 : 0);
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 } // namespace
+
+COleDateTime OleTime(int year, int month, int day, int hour, int minute, int second) {
+    const double days = static_cast<double>(DaysFromCivil(year, month, day) + 25569);
+    const double time = (hour * 3600 + minute * 60 + second) / static_cast<double>(kSecondsPerDay);
+    // Before day 0 the whole part counts back while the fraction counts forward.
+    return COleDateTime(days >= 0 ? days + time : days - time, COleDateTime::valid);
+}
 
 bool ToCivilTime(const COleDateTime& value, CivilTime& out) {
     const double dt = value.m_dt;

@@ -1,4 +1,4 @@
-#include "report/replace_all.h"
+#include "base/replace_all.h"
 
 namespace stats {
 

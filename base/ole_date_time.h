@@ -52,4 +52,8 @@ struct CivilTime {
 // time of day forward, so -1.25 is 29 December 1899, 06:00.
 bool ToCivilTime(const COleDateTime& value, CivilTime& out);
 
+// A valid date-time for calendar fields of the proleptic Gregorian calendar;
+// the reverse of ToCivilTime.
+COleDateTime OleTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
 } // namespace stats
