@@ -25,8 +25,8 @@
 #include "bench/reference/reference_module.h"
 #include "plugin/stats_module.h"
 #include "tests/support/fake_platform.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

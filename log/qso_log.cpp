@@ -197,9 +197,11 @@ template <typename Table> std::size_t TableBytes(const Table& table, std::size_t
 
 std::size_t QsoLog::IndexBytes() const {
     std::size_t bytes = slots_.capacity() * sizeof(Slot);
-    bytes += TableBytes(byHash_, sizeof(std::pair<std::uint64_t, std::uint64_t>) + sizeof(std::size_t));
+    bytes +=
+        TableBytes(byHash_, sizeof(std::pair<std::uint64_t, std::uint64_t>) + sizeof(std::size_t));
     bytes += TableBytes(byEntry_, sizeof(std::pair<std::string, Queue>) + sizeof(std::size_t));
-    bytes += TableBytes(roundCounts_, sizeof(std::pair<std::string, std::uint32_t>) + sizeof(std::size_t));
+    bytes += TableBytes(roundCounts_,
+                        sizeof(std::pair<std::string, std::uint32_t>) + sizeof(std::size_t));
     for (const auto& e : byEntry_) {
         bytes += HeapBytes(e.first);
     }

@@ -19,7 +19,6 @@ constexpr std::string_view kReasonNoRxNumber = "No RX number\n";
 // names no date-time.
 std::string RejectionDateTimeText(const COleDateTime& time);
 
-
 std::string UbnHeader(std::string_view ownCall);
 std::string RejectionLine(const QsoReport& qso, std::string_view reason);
 

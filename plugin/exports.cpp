@@ -26,8 +26,8 @@ COleDateTime DateTime(const COleDateTime* value) {
 stats::QsoReport MakeQsoReport(const char* ownCall, const char* workedCall,
                                const COleDateTime* qsoTime, unsigned int freqHz, const char* mode,
                                const char* rstSent, const char* rstRcvd, const char* exchSent,
-                               const char* exchRcvd, const char* countryPrefix,
-                               const char* auxText, const char* band) {
+                               const char* exchRcvd, const char* countryPrefix, const char* auxText,
+                               const char* band) {
     stats::QsoReport qso;
     qso.ownCall = Text(ownCall);
     qso.workedCall = Text(workedCall);
@@ -138,8 +138,8 @@ int RemoveData0(const char* ownCall, const char* workedCall, COleDateTime* qsoTi
 int CheckCall0(const char* workedCall, unsigned int, unsigned int, const char* mode, const char*,
                const char*, const char*, const char*, const char*, const char*, const char*,
                const char*, const char*, const char*, int, int, int, double, double, const char*,
-               const char*, const char*, const char*, const char*, const char*, const char*,
-               char*, char* warningBuffer) {
+               const char*, const char*, const char*, const char*, const char*, const char*, char*,
+               char* warningBuffer) {
     try {
         return stats::TheModule().CheckCall(Text(workedCall), Text(mode), warningBuffer);
     } catch (...) {

@@ -77,8 +77,9 @@ void CollectCabrilloLines(StationProfile& profile, const QsoLog& log) {
     std::vector<std::string> lines;
     lines.reserve(log.size());
     for (const QsoRecord& r : log) {
-        lines.push_back(CabrilloQsoLine(profile.callsign, r.call, r.freqKhz, CabrilloModeCode(r.mode),
-                                        r.time, r.rstSent, r.exchSent, r.rstRcvd, r.exchRcvd));
+        lines.push_back(CabrilloQsoLine(profile.callsign, r.call, r.freqKhz,
+                                        CabrilloModeCode(r.mode), r.time, r.rstSent, r.exchSent,
+                                        r.rstRcvd, r.exchRcvd));
     }
     profile.cabrilloLines.swap(lines);
 }

@@ -36,7 +36,6 @@ struct StationProfile {
     std::vector<std::string> cabrilloLines;
 };
 
-
 // Line breaks of a settings value stored as "<CR>" and "<LF>", and back.
 std::string EscapeLineBreaks(std::string_view text);
 std::string UnescapeLineBreaks(std::string_view text);

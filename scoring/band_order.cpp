@@ -29,9 +29,10 @@ void OrderBands(std::vector<std::string>& names) {
     std::vector<std::size_t> byKey = order;
     std::sort(byKey.begin(), byKey.end(),
               [&](std::size_t a, std::size_t b) { return keys[a] > keys[b]; });
-    const bool tied = std::adjacent_find(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) {
-                          return keys[a] == keys[b];
-                      }) != byKey.end();
+    const bool tied =
+        std::adjacent_find(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) {
+            return keys[a] == keys[b];
+        }) != byKey.end();
     if (!tied) {
         order = std::move(byKey);
     } else {

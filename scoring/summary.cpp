@@ -13,9 +13,7 @@ namespace {
 struct PairKey {
     std::string_view call;
     std::string_view mode;
-    bool operator==(const PairKey& other) const {
-        return call == other.call && mode == other.mode;
-    }
+    bool operator==(const PairKey& other) const { return call == other.call && mode == other.mode; }
 };
 
 struct PairKeyHash {

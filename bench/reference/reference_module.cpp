@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/replace_all.h"
 #include "region/region.h"
 #include "report/cabrillo.h"
-#include "base/replace_all.h"
 
 namespace stats::reference {
 namespace {

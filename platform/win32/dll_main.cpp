@@ -3,11 +3,10 @@
 // instance handle the dialog needs.
 #include <windows.h>
 
-#include "plugin/module_instance.h"
 #include "platform/win32/win32_platform.h"
+#include "plugin/module_instance.h"
 
 namespace {
-
 
 // The platform lives as long as the module that uses it.
 struct Win32Module {

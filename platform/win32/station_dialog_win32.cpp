@@ -23,11 +23,16 @@ struct FieldBinding {
 
 // The data exchange, in its order.
 constexpr FieldBinding kBindings[] = {
-    {&StationDialogFields::callsign, IDC_CALLSIGN}, {&StationDialogFields::claimed, IDC_CLAIMED},
-    {&StationDialogFields::club, IDC_CLUB},         {&StationDialogFields::category, IDC_CATEGORY},
-    {&StationDialogFields::contest, IDC_CONTEST},   {&StationDialogFields::email, IDC_EMAIL},
-    {&StationDialogFields::name, IDC_NAME},         {&StationDialogFields::operators, IDC_OPERATORS},
-    {&StationDialogFields::soapbox, IDC_SOAPBOX},   {&StationDialogFields::address, IDC_ADDRESS},
+    {&StationDialogFields::callsign, IDC_CALLSIGN},
+    {&StationDialogFields::claimed, IDC_CLAIMED},
+    {&StationDialogFields::club, IDC_CLUB},
+    {&StationDialogFields::category, IDC_CATEGORY},
+    {&StationDialogFields::contest, IDC_CONTEST},
+    {&StationDialogFields::email, IDC_EMAIL},
+    {&StationDialogFields::name, IDC_NAME},
+    {&StationDialogFields::operators, IDC_OPERATORS},
+    {&StationDialogFields::soapbox, IDC_SOAPBOX},
+    {&StationDialogFields::address, IDC_ADDRESS},
 };
 
 // Message numbers of the dialog initialisation data, as resource compilers write them.
@@ -79,9 +84,9 @@ std::string ControlText(HWND dialog, int id) {
 // The combo box selects the first item that begins with the text (any letter
 // case); when none does, the text goes into its edit part.
 void FillCategory(HWND dialog, const std::string& category) {
-    const LRESULT item = SendDlgItemMessageA(dialog, IDC_CATEGORY, CB_SELECTSTRING,
-                                             static_cast<WPARAM>(-1),
-                                             reinterpret_cast<LPARAM>(category.c_str()));
+    const LRESULT item =
+        SendDlgItemMessageA(dialog, IDC_CATEGORY, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(category.c_str()));
     if (item == CB_ERR) {
         SetDlgItemTextA(dialog, IDC_CATEGORY, category.c_str());
     }

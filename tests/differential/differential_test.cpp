@@ -24,8 +24,8 @@
 #include "plugin/stats_module.h"
 #include "tests/differential/memory_file_system.h"
 #include "tests/support/fake_platform.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -38,8 +38,8 @@
 #include "report/station_profile.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/allocation_failure.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/native_module.h"
+#include "tools/host/host_calls.h"
 
 namespace stats::fuzzing {
 namespace {
@@ -374,8 +374,8 @@ class Session {
             // Near the clock, so that the round check finds repeats.
             const CivilTime& now = TheFakePlatform().clock.now;
             const int minutes = static_cast<std::int8_t>(in_.Byte()) / 4;
-            time = stats::OleTime(now.year, now.month, now.day, now.hour,
-                                           now.minute + minutes, in_.Byte() % 60);
+            time = stats::OleTime(now.year, now.month, now.day, now.hour, now.minute + minutes,
+                                  in_.Byte() % 60);
             break;
         }
         }

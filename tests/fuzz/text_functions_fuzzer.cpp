@@ -16,6 +16,7 @@
 
 #include "base/file_names.h"
 #include "base/ole_date_time.h"
+#include "base/replace_all.h"
 #include "log/qso_entry.h"
 #include "log/qso_report.h"
 #include "log/round_check.h"
@@ -23,7 +24,6 @@
 #include "plugin/contest.h"
 #include "region/region.h"
 #include "report/cabrillo.h"
-#include "base/replace_all.h"
 #include "report/station_profile.h"
 #include "scoring/band_order.h"
 #include "tests/fuzz/fuzz_input.h"

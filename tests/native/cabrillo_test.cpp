@@ -2,8 +2,8 @@
 
 #include "report/cabrillo.h"
 #include "tests/support/fake_platform.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
@@ -28,18 +28,24 @@ TEST(Cabrillo, QsoLineLayout) {
         const char* want;
     };
     const Case cases[] = {
-        {"four digits", 3550, "RA3ABC", "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
-        {"five digits", 14025, "RA3ABC", "QSO: 14025 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
-        {"six digits", 144050, "RA3ABC", "QSO: 144050 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
-        {"empty call", 3550, "", "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101                599 00202\r\n"},
-        {"15 characters", 3550, "RA3ABC/01234567", "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC/01234567 599 00202\r\n"},
+        {"four digits", 3550, "RA3ABC",
+         "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
+        {"five digits", 14025, "RA3ABC",
+         "QSO: 14025 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
+        {"six digits", 144050, "RA3ABC",
+         "QSO: 144050 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
+        {"empty call", 3550, "",
+         "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101                599 00202\r\n"},
+        {"15 characters", 3550, "RA3ABC/01234567",
+         "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC/01234567 599 00202\r\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CabrilloQsoLine("UA3AAA", c.call, c.khz, "CW", t, "599", "00101", "599", "00202"), c.want)
+        EXPECT_EQ(CabrilloQsoLine("UA3AAA", c.call, c.khz, "CW", t, "599", "00101", "599", "00202"),
+                  c.want)
             << c.label;
     }
-    EXPECT_EQ(CabrilloQsoLine("UA3AAA", "R1", 7000, "PM", COleDateTime(t.m_dt, COleDateTime::invalid),
-                              "5", "1", "55", "2"),
+    EXPECT_EQ(CabrilloQsoLine("UA3AAA", "R1", 7000, "PM",
+                              COleDateTime(t.m_dt, COleDateTime::invalid), "5", "1", "55", "2"),
               "QSO:  7000 PM  UA3AAA        5   1      R1            55  2\r\n");
 }
 
@@ -68,7 +74,8 @@ TEST(Cabrillo, FileIsHeaderTemplateLinesEnd) {
     testing::WriteFileBytes("cabrillo.ini", "LOCATION: X\r\nNO-END");
     WriteCabrilloFile(p, -5, files);
     EXPECT_EQ(Visible(testing::ReadFileBytes("UA3AAA.cbr")),
-              Visible(std::string(kHeader) + "LOCATION: X\r\nNO-ENDQSO: one\r\nQSO: two\r\nEND-OF-LOG:\r\n"));
+              Visible(std::string(kHeader) +
+                      "LOCATION: X\r\nNO-ENDQSO: one\r\nQSO: two\r\nEND-OF-LOG:\r\n"));
     EXPECT_FALSE(testing::FileExists("UA3AAA.cbr.tmp"));
 }
 
@@ -120,7 +127,8 @@ TEST(Cabrillo, CollectsOneLinePerQsoAfresh) {
     CollectCabrilloLines(p, log);
     CollectCabrilloLines(p, log);
     ASSERT_EQ(p.cabrilloLines.size(), 1u);
-    EXPECT_EQ(p.cabrilloLines[0], "QSO:  3650 PH 2012-09-12 1005 UA3AAA        59  00101  RA3ABC        59  00202\r\n");
+    EXPECT_EQ(p.cabrilloLines[0],
+              "QSO:  3650 PH 2012-09-12 1005 UA3AAA        59  00101  RA3ABC        59  00202\r\n");
 }
 
 } // namespace

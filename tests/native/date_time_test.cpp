@@ -11,7 +11,6 @@
 namespace stats {
 namespace {
 
-
 TEST(DateTime, LayoutIsTwelveBytesWithStatusAfterTheDate) {
     static_assert(sizeof(COleDateTime) == 12);
     COleDateTime value(1.5, COleDateTime::null);
@@ -54,8 +53,12 @@ TEST(DateTime, CalendarFieldsRoundToTheNearestSecond) {
         {"minus a half is the epoch's noon", -0.5, {1899, 12, 30, 12, 0, 0}},
         {"year 100", -657434.0, {100, 1, 1, 0, 0, 0}},
         {"9999", 2958465.75, {9999, 12, 31, 18, 0, 0}},
-        {"past half a second rounds up", 41164.0 + (10 * 3600 + 59 * 60 + 59.6) * second, {2012, 9, 12, 11, 0, 0}},
-        {"just below rounds down", 41164.0 + (10 * 3600 + 59 * 60 + 59.4) * second, {2012, 9, 12, 10, 59, 59}},
+        {"past half a second rounds up",
+         41164.0 + (10 * 3600 + 59 * 60 + 59.6) * second,
+         {2012, 9, 12, 11, 0, 0}},
+        {"just below rounds down",
+         41164.0 + (10 * 3600 + 59 * 60 + 59.4) * second,
+         {2012, 9, 12, 10, 59, 59}},
         {"rounds into the next day", 41164.0 + 86399.7 * second, {2012, 9, 13, 0, 0, 0}},
         {"negative rounds into the next day", -1.0 - 86399.7 * second, {1899, 12, 30, 0, 0, 0}},
         {"leap day", OleTime(2024, 2, 29, 23, 59, 0).m_dt, {2024, 2, 29, 23, 59, 0}},
@@ -79,8 +82,9 @@ TEST(DateTime, CalendarFieldsToOleDates) {
     EXPECT_EQ(OleTime(2012, 9, 12, 18).m_dt, 41164.75);
     EXPECT_EQ(OleTime(1899, 12, 29, 6).m_dt, -1.25);
     EXPECT_EQ(OleTime(2024, 2, 18, 9, 5).GetStatus(), COleDateTime::valid);
-    for (const CivilTime& t : {CivilTime{100, 1, 1, 0, 0, 0}, CivilTime{1899, 12, 29, 6, 30, 15},
-                               CivilTime{2024, 2, 29, 23, 59, 59}, CivilTime{9999, 12, 31, 18, 0, 0}}) {
+    for (const CivilTime& t :
+         {CivilTime{100, 1, 1, 0, 0, 0}, CivilTime{1899, 12, 29, 6, 30, 15},
+          CivilTime{2024, 2, 29, 23, 59, 59}, CivilTime{9999, 12, 31, 18, 0, 0}}) {
         CivilTime back{};
         ASSERT_TRUE(ToCivilTime(OleTime(t.year, t.month, t.day, t.hour, t.minute, t.second), back));
         EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second),
@@ -91,10 +95,14 @@ TEST(DateTime, CalendarFieldsToOleDates) {
 TEST(DateTime, HourAndMinuteAreMinusOneWithoutADateTime) {
     const double inf = std::numeric_limits<double>::infinity();
     const COleDateTime none[] = {
-        COleDateTime(41164.5, COleDateTime::invalid), COleDateTime(41164.5, COleDateTime::null),
-        COleDateTime(std::nan(""), COleDateTime::valid), COleDateTime(inf, COleDateTime::valid),
-        COleDateTime(-inf, COleDateTime::valid), COleDateTime(1e300, COleDateTime::valid),
-        COleDateTime(-657435.0, COleDateTime::valid), COleDateTime(2958466.0, COleDateTime::valid),
+        COleDateTime(41164.5, COleDateTime::invalid),
+        COleDateTime(41164.5, COleDateTime::null),
+        COleDateTime(std::nan(""), COleDateTime::valid),
+        COleDateTime(inf, COleDateTime::valid),
+        COleDateTime(-inf, COleDateTime::valid),
+        COleDateTime(1e300, COleDateTime::valid),
+        COleDateTime(-657435.0, COleDateTime::valid),
+        COleDateTime(2958466.0, COleDateTime::valid),
     };
     for (const COleDateTime& value : none) {
         EXPECT_EQ(value.GetHour(), -1) << value.m_dt;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "plugin/stats_exports.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
@@ -36,15 +36,16 @@ TEST_F(ExportsTest, SmallExports) {
         int last;
         int want;
     };
-    const Case cases[] = {{"00123", 0, 1}, {"00000", 0, 1}, {"99999", 0, 1}, {"1234", 0, 0},
-                          {"123456", 0, 0}, {"12a45", 0, 0}, {"599", 0, 0},  {"", 0, 0},
-                          {"00123", 1, 0}, {"00123", -1, 0}, {" 1234", 0, 0}, {nullptr, 0, 0}};
+    const Case cases[] = {{"00123", 0, 1},  {"00000", 0, 1},  {"99999", 0, 1}, {"1234", 0, 0},
+                          {"123456", 0, 0}, {"12a45", 0, 0},  {"599", 0, 0},   {"", 0, 0},
+                          {"00123", 1, 0},  {"00123", -1, 0}, {" 1234", 0, 0}, {nullptr, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsValidExchg0(c.exchange, "a", "b", "c", 5, 6, c.last), c.want)
             << (c.exchange ? c.exchange : "null") << " " << c.last;
     }
     SetupSet0();
-    EXPECT_EQ(fakes().messages.shown, (std::vector<std::string>{"No additional setup for this contest"}));
+    EXPECT_EQ(fakes().messages.shown,
+              (std::vector<std::string>{"No additional setup for this contest"}));
 }
 
 TEST_F(ExportsTest, ResetStartsTheCheckerOncePerLoadAndEmptiesTheLog) {
@@ -76,16 +77,17 @@ TEST_F(ExportsTest, NullPointersReadAsEmpty) {
               0);
     // A null date-time is a null one: stored, with an empty date-time text.
     const char* e = "";
-    EXPECT_EQ(AddData0(e, "DL1ABC", nullptr, nullptr, nullptr, nullptr, 0, 0, "CW", e, e, "1", "2", e,
-                       e, e, e, e, e, e, e, e, nullptr, 0, 0, 0, 0, 0, e, nullptr, e, nullptr, e),
+    EXPECT_EQ(AddData0(e, "DL1ABC", nullptr, nullptr, nullptr, nullptr, 0, 0, "CW", e, e, "1", "2",
+                       e, e, e, e, e, e, e, e, e, nullptr, 0, 0, 0, 0, 0, e, nullptr, e, nullptr,
+                       e),
               1);
     ASSERT_EQ(TheModule().Log().size(), 1u);
     EXPECT_EQ(TheModule().Log()[0].time.GetStatus(), COleDateTime::null);
-    EXPECT_EQ(RemoveData0(e, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, e, e, nullptr,
-                          "2", e, e, e, e, e, e, e, e, e, e, 0, 0, 0, 0, 0, e, e, e, e, e),
+    EXPECT_EQ(RemoveData0(e, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, e, e,
+                          nullptr, "2", e, e, e, e, e, e, e, e, e, e, 0, 0, 0, 0, 0, e, e, e, e, e),
               0);
-    EXPECT_EQ(CheckCall0(nullptr, 0, 0, nullptr, e, e, e, e, e, e, e, e, e, e, 0, 0, 0, 0, 0, e, e, e, e,
-                         e, e, e, nullptr, nullptr),
+    EXPECT_EQ(CheckCall0(nullptr, 0, 0, nullptr, e, e, e, e, e, e, e, e, e, e, 0, 0, 0, 0, 0, e, e,
+                         e, e, e, e, e, nullptr, nullptr),
               2);
     EXPECT_NE(GetResult0(nullptr), nullptr);
 }

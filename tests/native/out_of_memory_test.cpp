@@ -16,9 +16,9 @@
 #include "log/round.h"
 #include "plugin/stats_exports.h"
 #include "tests/support/allocation_failure.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -2,12 +2,11 @@
 
 #include "log/qso_entry.h"
 #include "tests/support/fake_platform.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
-
 
 QsoReport Qso(std::string_view call = "RA3ABC", std::string_view mode = "CW",
               std::string_view band = "80m") {
@@ -60,11 +59,36 @@ TEST_F(QsoEntryTest, AcceptsOrRefusesByModeExchangeAndRegion) {
         {"RTTY", [](QsoReport& q) { q.mode = "RTTY"; }, 0, false, ""},
         {"no received exchange", [](QsoReport& q) { q.exchRcvd = ""; }, 0, false, ""},
         {"no sent exchange", [](QsoReport& q) { q.exchSent = ""; }, 0, false, ""},
-        {"UA2", [](QsoReport& q) { q.countryPrefix = "UA2"; q.workedCall = "UA2FAA"; }, 1, true, "KA"},
-        {"UA9", [](QsoReport& q) { q.countryPrefix = "UA9"; q.workedCall = "RZ9UA"; }, 1, true, "KE"},
-        {"foreign", [](QsoReport& q) { q.countryPrefix = "DL"; q.workedCall = "DL1ABC"; }, 1, true, ""},
-        {"no prefix", [](QsoReport& q) { q.countryPrefix = ""; q.workedCall = "RA3JAA"; }, 1, true, ""},
-        {"home without a region", [](QsoReport& q) { q.countryPrefix = "UA9"; q.workedCall = "UA9VAA"; }, 0, false, ""},
+        {"UA2",
+         [](QsoReport& q) {
+             q.countryPrefix = "UA2";
+             q.workedCall = "UA2FAA";
+         },
+         1, true, "KA"},
+        {"UA9",
+         [](QsoReport& q) {
+             q.countryPrefix = "UA9";
+             q.workedCall = "RZ9UA";
+         },
+         1, true, "KE"},
+        {"foreign",
+         [](QsoReport& q) {
+             q.countryPrefix = "DL";
+             q.workedCall = "DL1ABC";
+         },
+         1, true, ""},
+        {"no prefix",
+         [](QsoReport& q) {
+             q.countryPrefix = "";
+             q.workedCall = "RA3JAA";
+         },
+         1, true, ""},
+        {"home without a region",
+         [](QsoReport& q) {
+             q.countryPrefix = "UA9";
+             q.workedCall = "UA9VAA";
+         },
+         0, false, ""},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -138,9 +162,11 @@ TEST_F(QsoEntryTest, RefusalsOfModeAndExchangeAreListedOthersAreNot) {
     AddQso(log, bands, ubn, noRegion);
     AddQso(log, bands, ubn, Qso());
     AddQso(log, bands, ubn, Qso()); // already held
-    EXPECT_EQ(UbnLines(), "QSO: 3550  RTTY  2012-09-12 0905  UA3AAA  599  00101  DL1ABC  579  00202 No contest mode \n"
-                          "QSO: 3550  CW  2012-09-12 1005  UA3AAA  599  00101  RA3ABD  579  No RX number\n"
-                          "QSO: 3550  CW  2012-09-12 1005  UA3AAA  599    RA3ABE  579  00202No RX number\n");
+    EXPECT_EQ(UbnLines(),
+              "QSO: 3550  RTTY  2012-09-12 0905  UA3AAA  599  00101  DL1ABC  579  00202 No contest "
+              "mode \n"
+              "QSO: 3550  CW  2012-09-12 1005  UA3AAA  599  00101  RA3ABD  579  No RX number\n"
+              "QSO: 3550  CW  2012-09-12 1005  UA3AAA  599    RA3ABE  579  00202No RX number\n");
 }
 
 TEST_F(QsoEntryTest, RemoveNeedsBothExchangesAndMatchesCallModeBand) {

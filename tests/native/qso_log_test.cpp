@@ -7,7 +7,6 @@
 namespace stats {
 namespace {
 
-
 QsoRecord Record(const std::string& call, const std::string& band = "80m",
                  const std::string& mode = "CW", COleDateTime time = OleTime(2012, 9, 12, 10, 5)) {
     QsoRecord r;

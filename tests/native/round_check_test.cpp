@@ -8,7 +8,6 @@
 namespace stats {
 namespace {
 
-
 QsoRecord Stored(const std::string& call, const std::string& mode, const std::string& band,
                  COleDateTime time) {
     QsoRecord r;
@@ -30,22 +29,75 @@ TEST(RoundCheck, RepeatOnlyInTheRoundThatIsRunning) {
         int want;
     };
     const Case cases[] = {
-        {"10:05 checked at 10:15", OleTime(2012, 9, 12, 10, 5), "RA3ABC", "CW", {2012, 9, 12, 10, 15, 0}, 4},
-        {"10:05 checked at 10:25", OleTime(2012, 9, 12, 10, 5), "RA3ABC", "CW", {2012, 9, 12, 10, 25, 0}, 2},
-        {"10:19 checked at 10:20", OleTime(2012, 9, 12, 10, 19), "RA3ABC", "CW", {2012, 9, 12, 10, 20, 0}, 2},
-        {"10:20 checked at 10:39", OleTime(2012, 9, 12, 10, 20), "RA3ABC", "CW", {2012, 9, 12, 10, 39, 30}, 4},
-        {"10:40 checked at 10:58", OleTime(2012, 9, 12, 10, 40), "RA3ABC", "CW", {2012, 9, 12, 10, 58, 59}, 4},
-        {"stored at minute 59", OleTime(2012, 9, 12, 10, 59), "RA3ABC", "CW", {2012, 9, 12, 10, 50, 0}, 2},
-        {"checked at minute 59", OleTime(2012, 9, 12, 10, 45), "RA3ABC", "CW", {2012, 9, 12, 10, 59, 0}, 2},
-        {"both at minute 59", OleTime(2012, 9, 12, 10, 59), "RA3ABC", "CW", {2012, 9, 12, 10, 59, 0}, 2},
+        {"10:05 checked at 10:15",
+         OleTime(2012, 9, 12, 10, 5),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 15, 0},
+         4},
+        {"10:05 checked at 10:25",
+         OleTime(2012, 9, 12, 10, 5),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 25, 0},
+         2},
+        {"10:19 checked at 10:20",
+         OleTime(2012, 9, 12, 10, 19),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 20, 0},
+         2},
+        {"10:20 checked at 10:39",
+         OleTime(2012, 9, 12, 10, 20),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 39, 30},
+         4},
+        {"10:40 checked at 10:58",
+         OleTime(2012, 9, 12, 10, 40),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 58, 59},
+         4},
+        {"stored at minute 59",
+         OleTime(2012, 9, 12, 10, 59),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 50, 0},
+         2},
+        {"checked at minute 59",
+         OleTime(2012, 9, 12, 10, 45),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 59, 0},
+         2},
+        {"both at minute 59",
+         OleTime(2012, 9, 12, 10, 59),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 59, 0},
+         2},
         {"another hour", OleTime(2012, 9, 12, 9, 5), "RA3ABC", "CW", {2012, 9, 12, 10, 5, 0}, 2},
-        {"yesterday, same hour and window", OleTime(2012, 9, 11, 10, 5), "RA3ABC", "CW", {2012, 9, 12, 10, 15, 0}, 2},
+        {"yesterday, same hour and window",
+         OleTime(2012, 9, 11, 10, 5),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 15, 0},
+         2},
         {"another mode", OleTime(2012, 9, 12, 10, 5), "RA3ABC", "SSB", {2012, 9, 12, 10, 15, 0}, 2},
         {"letter case", OleTime(2012, 9, 12, 10, 5), "ra3abc", "CW", {2012, 9, 12, 10, 15, 0}, 2},
-        {"rounded to the next minute's window", COleDateTime(OleTime(2012, 9, 12, 10, 19, 59).m_dt + 0.6 / 86400, COleDateTime::valid),
-         "RA3ABC", "CW", {2012, 9, 12, 10, 20, 0}, 4},
-        {"invalid stored time", COleDateTime(OleTime(2012, 9, 12, 10, 5).m_dt, COleDateTime::invalid),
-         "RA3ABC", "CW", {2012, 9, 12, 10, 15, 0}, 2},
+        {"rounded to the next minute's window",
+         COleDateTime(OleTime(2012, 9, 12, 10, 19, 59).m_dt + 0.6 / 86400, COleDateTime::valid),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 20, 0},
+         4},
+        {"invalid stored time",
+         COleDateTime(OleTime(2012, 9, 12, 10, 5).m_dt, COleDateTime::invalid),
+         "RA3ABC",
+         "CW",
+         {2012, 9, 12, 10, 15, 0},
+         2},
     };
     for (const Case& c : cases) {
         QsoLog log;
@@ -76,7 +128,7 @@ TEST(RoundCheck, WarningBytesAreWindows1251) {
                             "\xCD\xC5\xCB\xDC\xC7\xDF !!!";
     EXPECT_EQ(std::strlen(expected), 50u + 6 - 1);
     EXPECT_EQ(0, std::memcmp(warning, expected, sizeof expected)); // NUL included
-    EXPECT_EQ(warning[sizeof expected], 'x');                        // nothing past it
+    EXPECT_EQ(warning[sizeof expected], 'x');                      // nothing past it
 }
 
 TEST(RoundCheck, LongCallIsCutToFitTheWarning) {

@@ -51,7 +51,8 @@ TEST_F(EditStationDetailsTest, WithoutSettingsTheDialogOpensWithTheDefaults) {
     EXPECT_EQ(f.operators, "UA3AAA");
     EXPECT_EQ(f.contest, "VELMORA");
     EXPECT_EQ(f.category, kStartingCategory);
-    for (const std::string* empty : {&f.name, &f.address, &f.claimed, &f.email, &f.club, &f.soapbox}) {
+    for (const std::string* empty :
+         {&f.name, &f.address, &f.claimed, &f.email, &f.club, &f.soapbox}) {
         EXPECT_EQ(*empty, "");
     }
     EXPECT_TRUE(settings.files.empty()); // Cancel writes nothing
@@ -80,8 +81,9 @@ TEST_F(EditStationDetailsTest, OkStoresEscapedValuesAndLeavesHeaderForm) {
     EXPECT_EQ(*Stored("Claimed"), "38"); // an edit of the claimed score is dropped
     EXPECT_EQ(*Stored("Category"), "KOLL");
     EXPECT_EQ(*Stored("Contest"), "OTHER");
-    EXPECT_EQ(settings.writtenKeys, (std::vector<std::string>{"Operators", "Name", "Address", "Category",
-                                                              "Contest", "Email", "Club", "SoapBox"}));
+    EXPECT_EQ(settings.writtenKeys,
+              (std::vector<std::string>{"Operators", "Name", "Address", "Category", "Contest",
+                                        "Email", "Club", "SoapBox"}));
     EXPECT_EQ(profile.callsign, "UA3AAA/P");
     EXPECT_EQ(profile.fileBase, "UA3AAA"); // from the host's call, not the edited one
     EXPECT_EQ(profile.address, "A\r\nADDRESS: B");

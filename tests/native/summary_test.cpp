@@ -4,8 +4,8 @@
 
 #include "scoring/band_order.h"
 #include "scoring/summary.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
@@ -37,11 +37,10 @@ TEST(Summary, WorkedExample) {
     log.Append(Stored("X", "160m", "CW", "R1"));
     log.Append(Stored("Z", "160m", "BPSK63", ""));
     const Summary s = ScoreLog(log, bands);
-    EXPECT_EQ(Visible(s.text), Visible(std::string(kHeader) +
-                                       "160m\t 2\t 17\t 1\t 0\r\n"
-                                       "80m\t 3\t 21\t 2\t 1\r\n"
-                                       "Total\t 5\t 38\t 3\t 1\r\n"
-                                       "Score\t 38\r\n"));
+    EXPECT_EQ(Visible(s.text), Visible(std::string(kHeader) + "160m\t 2\t 17\t 1\t 0\r\n"
+                                                              "80m\t 3\t 21\t 2\t 1\r\n"
+                                                              "Total\t 5\t 38\t 3\t 1\r\n"
+                                                              "Score\t 38\r\n"));
     EXPECT_EQ(s.score, 38);
     EXPECT_EQ(bands[0], "160m");
     EXPECT_EQ(ScoreLog(log, bands).text, s.text);
@@ -63,22 +62,21 @@ TEST(Summary, CountingRules) {
     }
     log.Append(Stored("A", "40m", "CW", "MA", 1));
     log.Append(Stored("A", "40m", "CW", "MA", 2)); // same pair, same region: 1 point more
-    log.Append(Stored("A", "40m", "SSB", "", 3));   // a new pair, no region
+    log.Append(Stored("A", "40m", "SSB", "", 3));  // a new pair, no region
     log.Append(Stored("B", "40m", "BPSK62", "SP", 4));
-    log.Append(Stored("A", "20m", "CW", "MA", 5));  // counted again on another band
-    log.Append(Stored("", "20m", "CW", "KA", 6));   // no call: only the total counts it
-    log.Append(Stored("C", "160M", "SSB", "", 7));  // not "160m": 1 point
+    log.Append(Stored("A", "20m", "CW", "MA", 5)); // counted again on another band
+    log.Append(Stored("", "20m", "CW", "KA", 6));  // no call: only the total counts it
+    log.Append(Stored("C", "160M", "SSB", "", 7)); // not "160m": 1 point
     const Summary s = ScoreLog(log, bands);
     // 40m: 4 QSOs, regions MA SP, pairs A/CW A/SSB B/BPSK62: 6 + 4 + 15 = 25.
     // 20m: 1 QSO, MA, A/CW: 3 + 1 + 5 = 9. 160M: 1 + 5 = 6. "gone" sorts first: 'g'
     // is above every digit.
-    EXPECT_EQ(Visible(s.text), Visible(std::string(kHeader) +
-                                       "gone\t 0\t 0\t 0\t 0\r\n"
-                                       "160M\t 1\t 6\t 0\t 1\r\n"
-                                       "40m\t 4\t 25\t 2\t 1\r\n"
-                                       "20m\t 1\t 9\t 1\t 0\r\n"
-                                       "Total\t 7\t 40\t 3\t 2\r\n"
-                                       "Score\t 40\r\n"));
+    EXPECT_EQ(Visible(s.text), Visible(std::string(kHeader) + "gone\t 0\t 0\t 0\t 0\r\n"
+                                                              "160M\t 1\t 6\t 0\t 1\r\n"
+                                                              "40m\t 4\t 25\t 2\t 1\r\n"
+                                                              "20m\t 1\t 9\t 1\t 0\r\n"
+                                                              "Total\t 7\t 40\t 3\t 2\r\n"
+                                                              "Score\t 40\r\n"));
 }
 
 // The ordering as an exchange sort states it, to compare with.
@@ -120,8 +118,18 @@ TEST(BandOrder, TiesComeOutAsTheExchangeSortLeavesThem) {
         EXPECT_EQ(got, ExchangeSorted(names));
     }
     std::mt19937 random(7);
-    const std::vector<std::string> pool = {"", "0", "00", "1", "01", "160m", "0160m", "80m",
-                                           "080m", "40m", "zzzzzzzzzzzzzzzzzzzzzz", "0000000000000000000000"};
+    const std::vector<std::string> pool = {"",
+                                           "0",
+                                           "00",
+                                           "1",
+                                           "01",
+                                           "160m",
+                                           "0160m",
+                                           "80m",
+                                           "080m",
+                                           "40m",
+                                           "zzzzzzzzzzzzzzzzzzzzzz",
+                                           "0000000000000000000000"};
     for (int round = 0; round < 500; ++round) {
         std::vector<std::string> names;
         for (const std::string& name : pool) {

@@ -2,12 +2,11 @@
 
 #include "log/ubn_file.h"
 #include "tests/support/fake_platform.h"
-#include "tools/host/host_calls.h"
 #include "tests/support/temp_dir.h"
+#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {
-
 
 TEST(UbnFile, DateTimeTextFromTheValuesOwnFields) {
     EXPECT_EQ(RejectionDateTimeText(OleTime(2012, 9, 12, 13, 8, 38)), "2012-09-12 1308");
@@ -29,7 +28,8 @@ TEST(UbnFile, EmptyTextsLeaveTheirPlacesEmpty) {
     q.qsoTime = COleDateTime(0, COleDateTime::null);
     q.mode = "CW";
     // Seven two-blank separators follow the mode when every later text is empty.
-    EXPECT_EQ(RejectionLine(q, kReasonNoRxNumber), "QSO: 0  CW" + std::string(14, ' ') + "No RX number\n");
+    EXPECT_EQ(RejectionLine(q, kReasonNoRxNumber),
+              "QSO: 0  CW" + std::string(14, ' ') + "No RX number\n");
 }
 
 TEST(UbnFile, EachPassStartsItsOwnFileAndLinesReachTheDiskAtOnce) {
@@ -43,8 +43,8 @@ TEST(UbnFile, EachPassStartsItsOwnFileAndLinesReachTheDiskAtOnce) {
     ubn.WriteRejection(q, kReasonNoContestMode);
     // Flushed: another reader sees the line while the stream is open.
     EXPECT_EQ(testing::ReadFileBytes("UA3AAA-ubn.txt"),
-              "Kestrun TEST UBN file UA3AAA\n\nQSO: 0  RTTY  2012-09-12 0905" + std::string(12, ' ') +
-                  " No contest mode \n");
+              "Kestrun TEST UBN file UA3AAA\n\nQSO: 0  RTTY  2012-09-12 0905" +
+                  std::string(12, ' ') + " No contest mode \n");
     ubn.Open(files, "UA3AAA");
     EXPECT_EQ(testing::ReadFileBytes("UA3AAA-ubn.txt"), "Kestrun TEST UBN file UA3AAA\n\n");
     ubn.Open(files, "UA3ABC/P");

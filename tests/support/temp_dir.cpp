@@ -13,9 +13,9 @@ ScopedTempDir::ScopedTempDir() {
     previous_ = fs::current_path().string();
     static unsigned counter = 0;
     for (;;) {
-        const fs::path candidate = fs::temp_directory_path() /
-                                   ("stats-test-" + std::to_string(std::rand()) + "-" +
-                                    std::to_string(++counter));
+        const fs::path candidate =
+            fs::temp_directory_path() /
+            ("stats-test-" + std::to_string(std::rand()) + "-" + std::to_string(++counter));
         std::error_code error;
         if (fs::create_directory(candidate, error)) {
             path_ = candidate.string();

@@ -82,8 +82,9 @@ TEST_F(ExportsTest, ResetWithoutCheckerOrReportModeReturnsOneAndEmptiesTheLog) {
     int result = 0;
     EXPECT_NE(dll.Result(&result).find("80m\t 1\t 9\t 1\t 0\r\n"), std::string::npos);
     EXPECT_EQ(dll.Reset(0, "UA3AAA"), 1);
-    EXPECT_EQ(dll.Result(&result), "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\nTotal\t 0\t 0\t 0\t 0\r\n"
-                                   "Score\t 0\r\n");
+    EXPECT_EQ(dll.Result(&result),
+              "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\nTotal\t 0\t 0\t 0\t 0\r\n"
+              "Score\t 0\r\n");
 }
 
 TEST_F(ExportsTest, NullPointersAreEmptyTexts) {
@@ -127,8 +128,8 @@ BOOL CALLBACK InspectChild(HWND child, LPARAM param) {
     } else if (lstrcmpiA(cls, "Static") == 0) {
         if ((style & SS_TYPEMASK) == SS_ICON) {
             // The box's template always holds an icon control; it shows only with an icon.
-            box->icon = box->icon || (IsWindowVisible(child) &&
-                                      SendMessageA(child, STM_GETICON, 0, 0) != 0);
+            box->icon = box->icon ||
+                        (IsWindowVisible(child) && SendMessageA(child, STM_GETICON, 0, 0) != 0);
         } else {
             char text[256];
             GetWindowTextA(child, text, sizeof text);

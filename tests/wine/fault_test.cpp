@@ -75,7 +75,8 @@ TEST_F(FaultsTest, TemplateHeldOpenWithoutSharing) {
     CloseHandle(held);
     EXPECT_EQ(ReadFileBytes("cabrillo.ini"), "LOCATION: X\r\n"); // never truncated
     const std::string cabrillo = ReadFileBytes("UA3AAA.cbr");
-    EXPECT_NE(cabrillo.find("SOAPBOX: \r\nEND-OF-LOG:\r\n"), std::string::npos) << Visible(cabrillo);
+    EXPECT_NE(cabrillo.find("SOAPBOX: \r\nEND-OF-LOG:\r\n"), std::string::npos)
+        << Visible(cabrillo);
 }
 
 TEST_F(FaultsTest, CabrilloFileHeldOpenKeepsTheLastGoodOne) {

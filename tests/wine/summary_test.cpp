@@ -10,8 +10,7 @@ using SummaryTest = DllTest;
 
 const std::string kHeader = "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\n";
 
-HostQso Qso(const std::string& call, const std::string& band, const std::string& mode,
-            int minute) {
+HostQso Qso(const std::string& call, const std::string& band, const std::string& mode, int minute) {
     HostQso q;
     q.workedCall = call;
     q.band = band;
@@ -62,14 +61,14 @@ TEST_F(SummaryTest, BandOrderZeroLinesAndEmptyCalls) {
     dll.Add(Qso("", "15m", "CW", 2)); // counts in the total only
     EXPECT_EQ(dll.Remove(Qso("DL1ABC", "20m", "CW", 0)), 1);
     int result = 0;
-    EXPECT_EQ(Visible(dll.Result(&result)),
-              Visible(kHeader + longBand + "\t 1\t 6\t 0\t 1\r\n"
-                                           "160m\t 1\t 7\t 1\t 0\r\n"
-                                           "160M\t 1\t 6\t 1\t 0\r\n"
-                                           "80m\t 1\t 6\t 1\t 0\r\n"
-                                           "20m\t 0\t 0\t 0\t 0\r\n"
-                                           "15m\t 1\t 6\t 1\t 0\r\n"
-                                           "Total\t 6\t 31\t 4\t 1\r\nScore\t 31\r\n"));
+    EXPECT_EQ(Visible(dll.Result(&result)), Visible(kHeader + longBand +
+                                                    "\t 1\t 6\t 0\t 1\r\n"
+                                                    "160m\t 1\t 7\t 1\t 0\r\n"
+                                                    "160M\t 1\t 6\t 1\t 0\r\n"
+                                                    "80m\t 1\t 6\t 1\t 0\r\n"
+                                                    "20m\t 0\t 0\t 0\t 0\r\n"
+                                                    "15m\t 1\t 6\t 1\t 0\r\n"
+                                                    "Total\t 6\t 31\t 4\t 1\r\nScore\t 31\r\n"));
 }
 
 TEST_F(SummaryTest, RoundCheckAgainstTheSystemClock) {

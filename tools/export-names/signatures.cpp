@@ -4,5 +4,7 @@
 #include "plugin/export_list.h"
 
 #define STATS_DEFINE_FULL_NAME(result, plain, full, params)                                        \
-    result full params { __builtin_unreachable(); }
+    result full params {                                                                           \
+        __builtin_unreachable();                                                                   \
+    }
 STATS_EXPORT_LIST(STATS_DEFINE_FULL_NAME)

@@ -37,12 +37,18 @@ class StatsLibrary {
     int Reset(int reportMode, const std::string& ownCall) const {
         return CallReset(ResetStats0, reportMode, ownCall, unused);
     }
-    int Add(const HostQso& qso) const { return CallQsoExport(AddData0, qso, unused); }
-    int Remove(const HostQso& qso) const { return CallQsoExport(RemoveData0, qso, unused); }
+    int Add(const HostQso& qso) const {
+        return CallQsoExport(AddData0, qso, unused);
+    }
+    int Remove(const HostQso& qso) const {
+        return CallQsoExport(RemoveData0, qso, unused);
+    }
     // CheckCall0 with a warning buffer of `bufferSize` bytes, zeroed first.
     int Check(const std::string& call, const std::string& mode, std::string& warning,
               std::size_t bufferSize = 300) const;
-    std::string Result(int* result) const { return GetResult0(result); }
+    std::string Result(int* result) const {
+        return GetResult0(result);
+    }
 
   private:
     HMODULE module_ = nullptr;

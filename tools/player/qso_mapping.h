@@ -59,10 +59,8 @@ std::string CountryPrefix(const std::string* dxcc, std::string_view call);
 // Every other callsign gives an empty text.
 std::string CountryPrefixOfCall(std::string_view call);
 
-
 // The own callsign of a log: the first STATION_CALLSIGN of its records,
 // else the first OPERATOR; empty when it has neither.
 std::string OwnCallOf(const AdifLog& log);
-
 
 } // namespace stats::player
