@@ -11,6 +11,9 @@ step() { printf '\n== %s ==\n' "$*"; }
 step "Installing what is missing"
 tools/install-deps.sh
 
+step "Formatting"
+tools/check-format.sh
+
 step "Native tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
