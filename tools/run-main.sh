@@ -3,7 +3,7 @@
 # sample contest log (samples/velmora-sample.adi) through the DLL under Wine,
 # in report mode with the bundled station details, in build/main-job/. It
 # prints the summary and the counts, checks them and the files against
-# samples/expected/, and says where the Cabrillo and rejected-QSO files are.
+# tests/expected/sample/, and says where the Cabrillo and rejected-QSO files are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -32,6 +32,6 @@ Cabrillo log:      $work/UA3VLM.cbr
 Refused QSOs:      $work/UA3VLM-ubn.txt
 Station details:   $work/Plugins/ULMAK.ini (with the claimed score)
 Summary as played: $work/summary.txt
-Expected output:   samples/expected/
+Expected output:   tests/expected/sample/
 EOF
 exit "$status"

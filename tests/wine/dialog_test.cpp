@@ -299,8 +299,9 @@ class ReportTest : public DllTest {
         EXPECT_EQ(result, -1);
     }
 
-    void ExpectFile(const std::string& name, const std::string& golden) {
-        EXPECT_EQ(Visible(ReadFileBytes(name)), Visible(ReadGolden(golden))) << name;
+    void ExpectFile(const std::string& name, const std::string& expected) {
+        const std::string actual = ReadFileBytes(name);
+        EXPECT_EQ(Visible(actual), Visible(Expected(expected, actual))) << name;
     }
 };
 
@@ -357,7 +358,8 @@ const UserScript kFullDetails = [](User& user) {
 
 TEST_F(StationDialogTest, ConfirmedDetailsGoToTheSettingsFileAndComeBack) {
     ReportReset(dll, "UA3AAA", kFullDetails);
-    EXPECT_EQ(Visible(ReadFileBytes(kSettingsFile)), Visible(ReadGolden("full-details.ini")));
+    const std::string settings = ReadFileBytes(kSettingsFile);
+    EXPECT_EQ(Visible(settings), Visible(Expected("full-details.ini", settings)));
     EXPECT_EQ(Setting("Address"), "ul. Lenina 1<CR><LF>Moskva");
     EXPECT_EQ(Setting("SoapBox"), "Thanks for the contest!<CR><LF>CU next year");
     EXPECT_EQ(Setting("Category"), kSecondCategory);
@@ -371,7 +373,7 @@ TEST_F(StationDialogTest, ConfirmedDetailsGoToTheSettingsFileAndComeBack) {
     ExpectFile("UA3AAA.cbr", "full-details.cbr");
     EXPECT_EQ(ReadFileBytes("R3A.cbr"), "<missing>");
     EXPECT_EQ(Visible(ReadFileBytes(kSettingsFile)),
-              Visible(ReadGolden("full-details.ini") + "Claimed=15\r\n"));
+              Visible(ReadExpected("full-details.ini") + "Claimed=15\r\n"));
 
     // The next round trip shows the stored details; callsign, contest and
     // category start afresh.
@@ -524,7 +526,7 @@ TEST_F(CabrilloReportTest, FileNamesTemplatesAndQsoColumns) {
         std::string summary;
         std::string file;
         std::string ubnFile;
-        std::string golden;
+        std::string expected;
     };
     const Case cases[] = {
         {"empty log, no template",
@@ -575,7 +577,7 @@ TEST_F(CabrilloReportTest, FileNamesTemplatesAndQsoColumns) {
             EXPECT_EQ(dll.Add(qso), 1) << qso.workedCall;
         }
         ExpectReport(c.summary);
-        ExpectFile(c.file, c.golden);
+        ExpectFile(c.file, c.expected);
         // The template is only read; a missing one is left behind empty.
         EXPECT_EQ(ReadFileBytes("cabrillo.ini"), c.templ != nullptr ? c.templ : "");
         const std::set<std::string> expected = {"Plugins/", "cabrillo.ini", c.file, c.ubnFile};
@@ -605,7 +607,7 @@ TEST_F(CabrilloReportTest, UnwritableFileLeavesTheOldOneAndNoTemporaryFile) {
         const char* label;
         bool earlierReport;
         std::function<HANDLE()> block;
-        const char* golden; // the file afterwards, or a folder when none
+        const char* expected; // the file afterwards, or a folder when none
     };
     const Case cases[] = {
         {"a folder of the file's name", false,
@@ -645,10 +647,10 @@ TEST_F(CabrilloReportTest, UnwritableFileLeavesTheOldOneAndNoTemporaryFile) {
             CloseHandle(held);
         }
         std::set<std::string> after = before;
-        after.insert(c.golden != nullptr ? "UA3AAA.cbr" : "UA3AAA.cbr/");
+        after.insert(c.expected != nullptr ? "UA3AAA.cbr" : "UA3AAA.cbr/");
         EXPECT_EQ(FolderContent(), after);
-        if (c.golden != nullptr) {
-            ExpectFile("UA3AAA.cbr", c.golden);
+        if (c.expected != nullptr) {
+            ExpectFile("UA3AAA.cbr", c.expected);
             // Free again: the next report replaces it.
             ExpectReport(kTwoQsoSummary);
             ExpectFile("UA3AAA.cbr", "two-qsos.cbr");

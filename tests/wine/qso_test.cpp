@@ -94,7 +94,8 @@ TEST_F(QsoTest, AcceptsRefusesAndListsRefusals) {
     const std::string summary = dll.Result(&result);
     EXPECT_NE(summary.find("80m\t 8\t "), std::string::npos) << summary;
     EXPECT_NE(summary.find("40m\t 0\t 0\t 0\t 0\r\n"), std::string::npos) << summary;
-    EXPECT_EQ(Visible(ReadFileBytes("UA3AAA-ubn.txt")), Visible(ReadGolden("rejections-ubn.txt")));
+    const std::string ubn = ReadFileBytes("UA3AAA-ubn.txt");
+    EXPECT_EQ(Visible(ubn), Visible(Expected("rejections-ubn.txt", ubn)));
 }
 
 TEST_F(QsoTest, RemoveTakesTheFirstMatchAndKeepsTheBand) {

@@ -29,8 +29,17 @@ bool WaitForFile(const std::string& name, const std::string& content) {
     return false;
 }
 
-std::string ReadGolden(const std::string& name) {
-    return ReadFileBytes(std::string(STATS_GOLDEN_DIR) + "/" + name);
+std::string ReadExpected(const std::string& name) {
+    return ReadFileBytes(std::string(STATS_EXPECTED_DIR) + "/" + name);
+}
+
+std::string Expected(const std::string& name, const std::string& actual) {
+    char update[8] = "";
+    if (GetEnvironmentVariableA("STATS_UPDATE_EXPECTED", update, sizeof update) > 0 &&
+        update[0] == '1') {
+        WriteFileBytes(std::string(STATS_EXPECTED_DIR) + "/" + name, actual);
+    }
+    return ReadExpected(name);
 }
 
 } // namespace stats::testing

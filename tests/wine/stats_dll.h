@@ -54,6 +54,10 @@ COleDateTime UtcNowPlusMinutes(int minutes);
 // Polls until the file holds exactly this content; false after 30 s.
 bool WaitForFile(const std::string& name, const std::string& content);
 
-std::string ReadGolden(const std::string& name);
+// A file of tests/expected/wine/.
+std::string ReadExpected(const std::string& name);
+// The same, for comparing with `actual`: run with STATS_UPDATE_EXPECTED=1
+// (tools/update-expected.sh), it first rewrites the file with `actual`.
+std::string Expected(const std::string& name, const std::string& actual);
 
 } // namespace stats::testing

@@ -6,8 +6,8 @@
 #   tools/player/play-sample.sh [--compare | --update] PLAYER.exe WORK_FOLDER
 #
 # --compare  compares the summary, the Cabrillo file and the rejected-QSO file
-#            byte for byte with samples/expected/ and fails on a difference.
-# --update   rewrites samples/expected/ from this run, after checking the
+#            byte for byte with tests/expected/sample/ and fails on a difference.
+# --update   rewrites tests/expected/sample/ from this run, after checking the
 #            summary against the one tools/gen-sample-log.py works out from
 #            the contest's rules. Look at the diff before committing it.
 set -euo pipefail
@@ -28,7 +28,7 @@ player=$(realpath "$1")
 mkdir -p "$2"
 work=$(realpath "$2")
 samples=$root/samples
-expected=$samples/expected
+expected=$root/tests/expected/sample
 own=UA3VLM
 outputs=(summary.txt "$own.cbr" "$own-ubn.txt")
 
@@ -79,18 +79,18 @@ compare)
   if [ "$differs" -ne 0 ]; then
     exit 1
   fi
-  echo "The summary, $own.cbr and $own-ubn.txt equal samples/expected/ byte for byte."
+  echo "The summary, $own.cbr and $own-ubn.txt equal tests/expected/sample/ byte for byte."
   ;;
 update)
   compare <("$root/tools/gen-sample-log.py" --summary) "$work/summary.txt"
   if [ "$differs" -ne 0 ]; then
-    echo "the module's summary is not the one the rules give: samples/expected/ left alone" >&2
+    echo "the module's summary is not the one the rules give: tests/expected/sample/ left alone" >&2
     exit 1
   fi
   mkdir -p "$expected"
   for f in "${outputs[@]}"; do
     cp "$work/$f" "$expected/$f"
   done
-  echo "samples/expected/ rewritten from this run."
+  echo "tests/expected/sample/ rewritten from this run."
   ;;
 esac

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Rewrites the expected files of tests/expected/ from a run of the current
+# build, the one way they change:
+#   sample/  the sample log played in report mode (tools/player/play-sample.sh
+#            --update, which first checks the summary against the rules)
+#   wine/    files the Wine tests compare byte for byte (the test host run
+#            with STATS_UPDATE_EXPECTED=1)
+# Look at `git diff tests/expected` before committing what it wrote.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${STATS_JOBS:-2}
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+# shellcheck source=tools/wine-env.sh
+. tools/wine-env.sh
+tools/wine-prefix.sh
+
+tools/player/play-sample.sh --update build/windows/bin/stats-player.exe build/update-expected/sample
+STATS_UPDATE_EXPECTED=1 tools/wine-run.sh --display build/windows/bin/stats_host_tests.exe \
+  --gtest_brief=1
+wineserver -k 2>/dev/null || true
+git status --short tests/expected
