@@ -1,7 +1,9 @@
 // The exported functions of Stats.dll. Each one turns the host's long argument
 // list into a small request for the module and answers the module's result.
 // Nothing is thrown across the boundary: on any failure, out of memory
-// included, an export gives its refusal or neutral result.
+// included, an export gives its refusal or neutral result. This is the one
+// place that catches; below it only ResetStats0's steps are kept apart, so
+// that one failing step does not stop the pass from starting.
 //
 // The host passes a valid pointer at every used position; still, a null text
 // reads as an empty text and a null date-time as a null date-time.
@@ -14,6 +16,15 @@
 #include "plugin/module_instance.h"
 
 namespace {
+
+// The module's answer, or `failed` when the call throws.
+template <typename Result, typename Call> Result Guarded(Result failed, Call&& call) noexcept {
+    try {
+        return call();
+    } catch (...) {
+        return failed;
+    }
+}
 
 std::string_view Text(const char* text) {
     return text != nullptr ? std::string_view(text) : std::string_view();
@@ -72,10 +83,10 @@ int IsValidExchg0(const char* exchange, const char*, const char*, const char*, i
 
 // SetupSet0: says in a message box that the contest has nothing to set up.
 void SetupSet0() {
-    try {
+    Guarded(0, [] {
         stats::TheModule().SetupSet();
-    } catch (...) {
-    }
+        return 0;
+    });
 }
 
 // ResetStats0: starts a pass. Argument 2 is the report mode (non-zero: the
@@ -85,11 +96,7 @@ int ResetStats0(const char*, int reportMode, const char* ownCall, COleDateTime*,
                 const char*, const char*, const char*, const char*, const char*, const char*,
                 const char*, const char*, const char*, const char*, int, int, int, double, double,
                 const char*, const char*, const char*) {
-    try {
-        stats::TheModule().ResetStats(reportMode, Text(ownCall));
-    } catch (...) {
-    }
-    return 1;
+    return Guarded(1, [&] { return stats::TheModule().ResetStats(reportMode, Text(ownCall)); });
 }
 
 // AddData0: one logged QSO. Arguments: 1 own call, 2 worked call, 3 date-time,
@@ -103,13 +110,11 @@ int AddData0(const char* ownCall, const char* workedCall, COleDateTime* qsoTime,
              const char*, const char*, const char*, const char* countryPrefix, int, int, int,
              double, double, const char*, const char* auxText, const char*, const char* band,
              const char*) {
-    try {
+    return Guarded(0, [&] {
         return stats::TheModule().AddData(MakeQsoReport(ownCall, workedCall, qsoTime, freqHz, mode,
                                                         rstSent, rstRcvd, exchSent, exchRcvd,
                                                         countryPrefix, auxText, band));
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 // RemoveData0: takes a QSO out of the count; the same arguments as AddData0,
@@ -122,13 +127,11 @@ int RemoveData0(const char* ownCall, const char* workedCall, COleDateTime* qsoTi
                 const char*, const char*, const char*, const char*, const char*,
                 const char* countryPrefix, int, int, int, double, double, const char*,
                 const char* auxText, const char*, const char* band, const char*) {
-    try {
+    return Guarded(0, [&] {
         return stats::TheModule().RemoveData(MakeQsoReport(ownCall, workedCall, qsoTime, freqHz,
                                                            mode, rstSent, rstRcvd, exchSent,
                                                            exchRcvd, countryPrefix, auxText, band));
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 // CheckCall0 (CheckCallFunc0): the callsign being entered (argument 1) in a
@@ -140,21 +143,15 @@ int CheckCall0(const char* workedCall, unsigned int, unsigned int, const char* m
                const char*, const char*, const char*, int, int, int, double, double, const char*,
                const char*, const char*, const char*, const char*, const char*, const char*, char*,
                char* warningBuffer) {
-    try {
+    return Guarded(2, [&] {
         return stats::TheModule().CheckCall(Text(workedCall), Text(mode), warningBuffer);
-    } catch (...) {
-        return 2;
-    }
+    });
 }
 
 // GetResult0: the score summary as text, owned by the module until the next
 // call. *result gets the score, or -1 when a Cabrillo report was written.
 const char* GetResult0(int* result) {
-    try {
-        return stats::TheModule().GetResult(result);
-    } catch (...) {
-        return "";
-    }
+    return Guarded("", [&] { return stats::TheModule().GetResult(result); });
 }
 
 } // extern "C"

@@ -7,27 +7,32 @@
 #include "scoring/summary.h"
 
 namespace stats {
+namespace {
+
+// A step of starting a pass whose failure (out of memory) must not stop the
+// steps after it. The exports catch everything else.
+template <typename Step> void IndependentStep(Step&& step) noexcept {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 int StatsModule::ResetStats(int reportMode, std::string_view ownCall) {
-    // The pass starts even when a step fails, out of memory included: the
-    // log is emptied whatever became of the checker program, and a UBN file
-    // that cannot be made leaves the pass without one.
+    // The pass starts even when a step fails: the log is emptied whatever
+    // became of the checker program, and a UBN file that cannot be made
+    // leaves the pass without one.
     if (!checkerLaunched_) {
         // Started once per load; whether it runs is not this module's concern.
         checkerLaunched_ = true;
-        try {
-            platform_.launcher.Start(kCheckerProgram);
-        } catch (...) {
-        }
+        IndependentStep([&] { platform_.launcher.Start(kCheckerProgram); });
     }
     log_.Clear();
     bands_.Clear();
     reportMode_ = reportMode;
-    try {
-        ubnFile_.Open(platform_.files, ownCall);
-    } catch (...) {
-        ubnFile_.Close();
-    }
+    IndependentStep([&] { ubnFile_.Open(platform_.files, ownCall); });
     if (reportMode_ != 0) {
         EditStationDetails(profile_, ownCall, platform_.settings, platform_.dialog);
     }
