@@ -11,7 +11,9 @@
 
 namespace stats {
 
-// Why AddData0 refused a QSO; each text ends the rejection line.
+// Why AddData0 refused a QSO; each text ends the rejection line. The blanks
+// around "No contest mode" are meant: the contest's checker reads these files
+// as the host's earlier module wrote them, byte for byte.
 constexpr std::string_view kReasonNoContestMode = " No contest mode \n";
 constexpr std::string_view kReasonNoRxNumber = "No RX number\n";
 

@@ -90,6 +90,9 @@ std::string CabrilloHeader(const StationProfile& p, int claimedScore) {
     h += "CATEGORY: " + p.category + "\r\n";
     h += "CLAIMED-SCORE: " + std::to_string(claimedScore) + "\r\n";
     h += "CLUB: " + p.club + "\r\n";
+    // Fixed texts the log robot files the log by: the contest is always
+    // VELMORA, whatever the profile's contest field says, and the trailing
+    // blank after the logger's name is part of the line it expects.
     h += "CONTEST: VELMORA\r\n";
     h += "CREATED-BY: Vestra \r\n";
     h += "NAME: " + p.name + "\r\n";

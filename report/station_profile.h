@@ -15,7 +15,8 @@ constexpr const char* kSettingsFile = "Plugins\\ULMAK.ini";
 constexpr const char* kSettingsSection = "Settings";
 
 // "ИНДИВИДУАЛЬНАЯ ПЕРВАЯ КАТЕГОРИЯ" in Windows-1251: the category every round
-// trip starts from.
+// trip starts from. It is spelled unlike the dialog's list items on purpose
+// (resources/stats.rc), so the dialog shows it typed, with no item chosen.
 constexpr const char* kStartingCategory =
     "\xC8\xCD\xC4\xC8\xC2\xC8\xC4\xD3\xC0\xCB\xDC\xCD\xC0\xDF \xCF\xC5\xD0\xC2\xC0\xDF "
     "\xCA\xC0\xD2\xC5\xC3\xCE\xD0\xC8\xDF";
