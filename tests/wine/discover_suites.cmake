@@ -5,7 +5,19 @@
 # the module's dialog or message box).
 execute_process(COMMAND ${STATS_WINE_RUN} ${STATS_TEST_HOST} --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
-string(REGEX MATCHALL "(^|\n)[A-Za-z_][A-Za-z0-9_/]*\\." suites "${listing}")
+# The listing names each suite ("Suite.") with its tests indented below it;
+# a suite whose tests are all disabled is left out.
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(suite "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.")
+        set(suite "${CMAKE_MATCH_1}")
+    elseif(suite AND line MATCHES "^  [A-Za-z_]" AND NOT line MATCHES "^  DISABLED_")
+        list(APPEND suites "${suite}")
+        set(suite "")
+    endif()
+endforeach()
 if(NOT status EQUAL 0 OR NOT suites)
     add_test(wine.discovery ${CMAKE_COMMAND} -E echo
              "the test host listed no suites (exit ${status}): ${errors}")
@@ -13,8 +25,6 @@ if(NOT status EQUAL 0 OR NOT suites)
     return()
 endif()
 foreach(suite IN LISTS suites)
-    string(STRIP "${suite}" suite)
-    string(REGEX REPLACE "\\.$" "" suite "${suite}")
     add_test(wine.${suite} ${STATS_WINE_RUN} --display ${STATS_TEST_HOST}
              --gtest_filter=${suite}.*)
 endforeach()
