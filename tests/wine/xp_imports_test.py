@@ -14,6 +14,8 @@ import subprocess
 import sys
 
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
+# objdump's headings are parsed, so they must not come translated.
+C_LOCALE = dict(os.environ, LC_ALL="C")
 
 # Functions that exist only from Vista (or later) on, by where they come from.
 NEWER_THAN_XP = {
@@ -62,7 +64,8 @@ NEWER_THAN_XP = {
 
 def imports(path):
     """{dll name in lower case: [function names]} from the import table."""
-    out = subprocess.run([OBJDUMP, "-p", path], capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([OBJDUMP, "-p", path], capture_output=True, text=True, check=True,
+                         env=C_LOCALE).stdout
     table = {}
     current = None
     for line in out.splitlines():
@@ -79,8 +82,11 @@ def imports(path):
 
 
 def failures(path):
+    table = imports(path)
+    if "kernel32.dll" not in table:
+        return [f"{path}: no import of KERNEL32 read; objdump's output was not understood"]
     found = []
-    for dll, names in imports(path).items():
+    for dll, names in table.items():
         newer = NEWER_THAN_XP.get(dll, {})
         for name in names:
             if name in newer:

@@ -20,6 +20,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 SIGNATURES = os.path.join(HERE, "signatures.cpp")
 CLANG = os.environ.get("CLANGXX", "clang++")
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")
+# objdump's headings are parsed, so they must not come translated.
+C_LOCALE = dict(os.environ, LC_ALL="C")
 
 
 def plain_to_full():
@@ -56,7 +58,8 @@ def def_text(pairs):
 
 def dll_exports(dll):
     """{name: rva} from the DLL's export table."""
-    out = subprocess.run([OBJDUMP, "-p", dll], capture_output=True, text=True, check=True).stdout
+    out = subprocess.run([OBJDUMP, "-p", dll], capture_output=True, text=True, check=True,
+                         env=C_LOCALE).stdout
     table = out[out.index("[Ordinal/Name Pointer] Table"):] if "[Ordinal/Name Pointer] Table" in out else ""
     rvas = dict(re.findall(r"^\s*\[\s*(\d+)\] \+base\[\s*\d+\] ([0-9a-f]+) Export RVA", out, re.M))
     names = {}
