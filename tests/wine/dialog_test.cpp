@@ -222,6 +222,9 @@ DialogView ReportReset(StatsDll& dll, const std::string& call, const UserScript&
                 return;
             }
             User user(dialog);
+            // Shown is not yet settled: the dialog takes the keyboard focus
+            // once its thread gets to it, later on a busy machine.
+            Eventually([&] { return user.Focus() != 0; });
             view = user.Look();
             script(user);
             problems = user.problems;
