@@ -22,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/reference/reference_module.h"
+#include "tests/reference/reference_module.h"
 #include "plugin/stats_module.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/reference/reference_module.h"
+#include "tests/reference/reference_module.h"
 #include "log/qso_entry.h"
 #include "plugin/stats_module.h"
 #include "tests/differential/memory_file_system.h"

@@ -1,10 +1,8 @@
-#include "bench/reference/reference_module.h"
+#include "tests/reference/reference_module.h"
 
 #include <cstring>
 
-#include "base/replace_all.h"
-#include "region/region.h"
-#include "report/cabrillo.h"
+#include "tests/reference/reference_rules.h"
 
 namespace stats::reference {
 namespace {
@@ -12,36 +10,11 @@ namespace {
 const char* const kSettingsFile = "Plugins\\ULMAK.ini";
 const char* const kSection = "Settings";
 
-bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    while (first < text.size() && IsWhiteSpace(text[first])) {
-        ++first;
-    }
-    std::size_t last = text.size();
-    while (last > first && IsWhiteSpace(text[last - 1])) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-// printf into a std::string of whatever length the values need.
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(&text[0], text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 // The locale's date-time text in the layout DD.MM.YYYY H:MM:SS, the date alone
 // at midnight, empty for a value that is not a date-time.
 std::string LocaleDateTimeText(const COleDateTime& time) {
     CivilTime t;
-    if (!ToCivilTime(time, t)) {
+    if (!CalendarFields(time, t)) {
         return std::string();
     }
     if (t.hour == 0 && t.minute == 0 && t.second == 0) {
@@ -154,14 +127,7 @@ int ReferenceModule::ResetStats(int reportMode, std::string_view ownCall) {
     if (ubnFile_ != nullptr) {
         std::fclose(ubnFile_);
     }
-    // "/" and backslash in a portable call would name a folder.
-    std::string name(ownCall);
-    for (char& c : name) {
-        if (c == '/' || c == '\\') {
-            c = '_';
-        }
-    }
-    ubnFile_ = platform_.files.Open(name + "-ubn.txt", "w").release();
+    ubnFile_ = platform_.files.Open(UbnFileName(std::string(ownCall)), "w").release();
     if (ubnFile_ != nullptr) {
         const std::string header = "Kestrun TEST UBN file " + std::string(ownCall) + "\n\n";
         std::fwrite(header.data(), 1, header.size(), ubnFile_);
@@ -229,8 +195,8 @@ int ReferenceModule::AddData(const QsoReport& q) {
     r.freqKhz = freqKhz;
     r.time = time;
 
-    if (IsHomeCountry(q.countryPrefix)) {
-        const char* code = LookupRegion(q.workedCall);
+    if (IsHomeCountry(std::string(q.countryPrefix))) {
+        const char* code = LookupRegion(std::string(q.workedCall));
         if (code == nullptr) {
             return 0;
         }
@@ -277,7 +243,7 @@ int ReferenceModule::CheckCall(std::string_view workedCall, std::string_view mod
         }
         const CivilTime now = platform_.clock.NowUtc();
         CivilTime t;
-        if (!ToCivilTime(r.time, t)) {
+        if (!CalendarFields(r.time, t)) {
             continue; // no hour, no minute
         }
         if (t.year != now.year || t.month != now.month || t.day != now.day || t.hour != now.hour) {
@@ -417,10 +383,7 @@ int ReferenceModule::EditStationDetails(std::string_view ownCall) {
         return platform_.settings.Read(kSettingsFile, kSection, key, fallback.c_str());
     };
     p.callsign = call;
-    p.fileBase = Trim(ReplaceAll(ReplaceAll(call, "/", "_"), "\\", "_"));
-    if (p.fileBase.empty()) {
-        p.fileBase = "ULMAK";
-    }
+    p.fileBase = CabrilloFileBase(call);
     p.operators = read("Operators", call);
     p.name = read("Name", "");
     p.address = ReplaceAll(ReplaceAll(read("Address", ""), "<CR>", "\r"), "<LF>", "\n");

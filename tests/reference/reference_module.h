@@ -3,7 +3,9 @@
 // the same way, the bands are put in order by an exchange sort of padded keys,
 // and every band of the summary walks the whole log with lists of the regions
 // and pairs it has seen. It answers the calls the host makes with the same
-// results, texts and files as StatsModule, only slowly.
+// results, texts and files as StatsModule, only slowly. It calls nothing of
+// the module: its rules are its own (reference_rules.h), and it reaches the
+// system only through the platform's interfaces.
 #pragma once
 
 #include <cstddef>
