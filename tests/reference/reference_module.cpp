@@ -376,6 +376,10 @@ const char* ReferenceModule::GetResult(int* result) {
     return summaryText_.c_str();
 }
 
+void ReferenceModule::SetupSet() {
+    platform_.messages.Show("No additional setup for this contest");
+}
+
 int ReferenceModule::EditStationDetails(std::string_view ownCall) {
     Profile& p = profile_;
     const std::string call(ownCall);

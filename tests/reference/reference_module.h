@@ -33,6 +33,8 @@ class ReferenceModule {
     int RemoveData(const QsoReport& qso);
     int CheckCall(std::string_view workedCall, std::string_view mode, char* warningBuffer);
     const char* GetResult(int* result);
+    // The message box of SetupSet0.
+    void SetupSet();
 
     std::size_t size() const { return log_.size(); }
 
