@@ -22,8 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/reference/reference_module.h"
 #include "plugin/stats_module.h"
+#include "tests/reference/reference_module.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
 #include "tools/host/host_calls.h"
