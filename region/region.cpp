@@ -135,6 +135,14 @@ std::string_view RegionKey(std::string_view callsign) {
     return callsign.substr(start, 2);
 }
 
+std::vector<std::string_view> RegionCodes() {
+    std::vector<std::string_view> codes;
+    for (const RegionRow& row : kRegionTable) {
+        codes.emplace_back(row.code);
+    }
+    return codes;
+}
+
 const char* LookupRegion(std::string_view callsign) {
     const std::string_view key = RegionKey(callsign);
     if (key.size() != 2) {

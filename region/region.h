@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace stats {
 
@@ -16,5 +17,8 @@ const char* LookupRegion(std::string_view callsign);
 // has both bits 0x10 and 0x20 set, else the 3rd and 4th. Characters beyond
 // the end are absent, so a short callsign gives a short key.
 std::string_view RegionKey(std::string_view callsign);
+
+// The 86 codes of the region table, in the table's order.
+std::vector<std::string_view> RegionCodes();
 
 } // namespace stats

@@ -1,5 +1,7 @@
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,12 @@ TEST(Region, EveryKeyOfEveryRowResolves) {
         regions.insert(region);
     }
     EXPECT_EQ(regions.size(), 86u);
+    const std::vector<std::string_view> codes = RegionCodes();
+    EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()), regions);
+    ASSERT_EQ(codes.size(), 86u);
+    EXPECT_EQ(codes.front(), "SP"); // the table's first row
+    EXPECT_EQ(codes[20], "MA");
+    EXPECT_EQ(codes.back(), "SL");
 }
 
 } // namespace
