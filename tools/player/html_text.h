@@ -1,0 +1,33 @@
+// Texts as the contest page writes them: escaped so that the page reads the
+// same as HTML and as XML, and times, dates and frequencies in one layout.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/ole_date_time.h"
+
+namespace stats::player {
+
+// A UTF-8 text with &, <, >, " and ' escaped; control characters other than
+// tab, line feed and carriage return, which neither HTML nor XML lets stand, become U+FFFD.
+std::string Html(std::string_view utf8);
+
+// A Windows-1251 text of the log or the module, in UTF-8 and escaped.
+std::string HtmlCp1251(std::string_view text);
+
+// "2024-02-18 09:00:14"; empty when the value names no date-time.
+std::string DateTimeText(const COleDateTime& time);
+// "2024-02-18".
+std::string DateText(const CivilTime& time);
+// "09:05".
+std::string HourMinuteText(const CivilTime& time);
+
+// "1 QSO", "2 QSOs": a count with its noun.
+std::string Counted(int count, std::string_view noun);
+
+// The frequency in kHz with the Hz behind a point when there are any
+// ("3575.8"); empty for 0.
+std::string KhzText(unsigned int hz);
+
+} // namespace stats::player
