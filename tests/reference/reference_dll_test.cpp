@@ -67,7 +67,8 @@ std::vector<std::string> PlaySession(const std::string& dllName) {
     noExchange.exchSent = "";
     note("remove without exchange", dll.Remove(noExchange));
     std::string warning;
-    note("check " + warning, dll.Check("RA3ABC", "CW", warning));
+    const int repeat = dll.Check("RA3ABC", "CW", warning);
+    note("check " + warning, repeat);
     int result = 0;
     seen.push_back(dll.Result(&result));
     note("score", result);
@@ -82,6 +83,13 @@ TEST(ReferenceDll, AnswersAsStatsDllDoes) {
     const std::vector<std::string> model = PlaySession("StatsReference.dll");
     ASSERT_EQ(model.size(), module.size());
     ASSERT_GT(module.size(), 30u);
+    // The session reached what it is meant to: refusals with their lines,
+    // band lines in the summary, the claimed score in the settings.
+    const std::string& ubn = module[module.size() - 2];
+    EXPECT_NE(ubn.find(" No contest mode "), std::string::npos) << Visible(ubn);
+    EXPECT_NE(ubn.find("No RX number"), std::string::npos) << Visible(ubn);
+    EXPECT_NE(module[module.size() - 4].find("\r\n160m\t"), std::string::npos);
+    EXPECT_NE(module.back().find("Claimed="), std::string::npos);
     for (std::size_t i = 0; i < module.size(); ++i) {
         EXPECT_EQ(Visible(model[i]), Visible(module[i])) << "answer " << i;
     }
