@@ -221,9 +221,9 @@ AdifLog ReadAdif(std::string_view bytes) {
             log.header = std::move(record.fields);
             record.fields.clear();
             headerDone = true;
-        } else {
-            Fail(record.number, at, "the tag " + Quote(bytes, at) + " has no data length");
         }
+        // Any other tag without a length is a marker with nothing to read:
+        // LoTW's <APP_LoTW_EOF>, another program's <EOF>.
         at = tag.end;
     }
     if (!record.fields.empty()) {

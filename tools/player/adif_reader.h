@@ -1,7 +1,8 @@
 // A small reader of ADIF 3 files in the ADI form: field tags with data
-// lengths, an optional header ended by <EOH>, records ended by <EOR>. The
-// data are bytes: they are taken by their length, whatever they hold, so
-// Windows-1251 texts pass through unchanged.
+// lengths, an optional header ended by <EOH>, records ended by <EOR>. Other
+// tags without a length (end-of-file markers and the like) are passed over
+// wherever they stand. The data are bytes: they are taken by their length,
+// whatever they hold, so Windows-1251 texts pass through unchanged.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +42,8 @@ class AdifError : public std::runtime_error {
 };
 
 // Reads a whole ADI file. Throws AdifError for a file that is not ADIF, a
-// tag cut off by the end of the file, a tag without a usable data length,
-// and data that run past the end of the file.
+// tag cut off by the end of the file, a length that is no number, and data
+// that run past the end of the file.
 AdifLog ReadAdif(std::string_view bytes);
 
 } // namespace stats::player

@@ -68,6 +68,17 @@ TEST(AdifReader, ReadsTheSnippets) {
         {"no EOR at the end", "<CALL:5>R3ABC<EOR>\r\n<CALL:4>R3AB<BAND:3>80m\r\n", "",
          "CALL=R3ABC | CALL=R3AB;BAND=80m", "record 2 has no <EOR>"},
         {"a header and no records", "Nothing yet\r\n<EOH>\r\n", "", "", ""},
+        // Tags without a length are passed over wherever they stand.
+        {"LoTW's end-of-file marker", "<CALL:4>R3AB<EOR>\r\n<APP_LoTW_EOF>\r\n", "", "CALL=R3AB",
+         ""},
+        {"another program's EOF", "x<EOH><CALL:4>R3AB<EOR><CALL:4>R3AC<EOR>\r\n<EOF>", "",
+         "CALL=R3AB | CALL=R3AC", ""},
+        {"a tag without a length in the middle of a record",
+         "<CALL:4>R3AB<APP_X_FLAG><BAND:3>80m<eof><EOR>", "", "CALL=R3AB;BAND=80m", ""},
+        {"one in the header", "<ADIF_VER:5>3.1.4<APP_MARK><EOH><CALL:4>R3AB<EOR>", "ADIF_VER=3.1.4",
+         "CALL=R3AB", ""},
+        {"a record of markers alone is no QSO", "<CALL:4>R3AB<EOR><APP_LoTW_EOF><EOR>", "",
+         "CALL=R3AB", ""},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -121,9 +132,10 @@ TEST(AdifReader, RefusesBrokenFilesWithThePlace) {
          "record 1 (offset 0): the tag \"<CALL:-5>\" has no valid data length"},
         {"empty length", "<CALL:>R3ABC<EOR>",
          "record 1 (offset 0): the tag \"<CALL:>\" has no valid data length"},
-        {"no length", "<CALL:4>R3AB<EOR><CALL>R3ABC<EOR>",
-         "record 2 (offset 17): the tag \"<CALL>\" has no data length"},
         {"empty tag", "<CALL:4>R3AB<>", "record 1 (offset 12): \"<>\" is not a field tag"},
+        {"a marker, then data past the end", "<CALL:4>R3AB<EOR><APP_LoTW_EOF><CALL:9>R3AB",
+         "record 2 (offset 31): the data of \"<CALL:9>\" run past the end of the file (4 bytes "
+         "left)"},
         {"blank in a tag", "<CALL:4>R3AB< EOR>",
          "record 1 (offset 12): \"< EOR>\" is not a field tag"},
         {"EOH after a record", "<CALL:4>R3AB<EOR><EOH>",
