@@ -8,6 +8,8 @@
 
 #include "base/ole_date_time.h"
 #include "tests/support/temp_dir.h"
+#include "tools/player/country_prefix.h"
+#include "tools/player/host_mode.h"
 #include "tools/player/qso_mapping.h"
 
 namespace stats::player {
@@ -46,18 +48,27 @@ AdifRecord Record(const Fields& changes) {
     return ReadAdif(text + "<EOR>").records.at(0);
 }
 
-// The host's arguments as one line; the date-time through the module's own
-// calendar arithmetic.
-std::string Render(const PlayedQso& q) {
+// The host's arguments as one line, the date-time through the module's own
+// calendar arithmetic, then the note on the frequency; or why the record is
+// not played.
+std::string Render(const LogEntry& entry) {
+    if (!entry.playable) {
+        return "not played: " + entry.record.reason;
+    }
+    const PlayedQso& q = entry.qso;
     CivilTime t{};
     char time[32] = "(no date-time)";
     if (ToCivilTime(q.time, t)) {
         std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
                       t.hour, t.minute, t.second);
     }
-    return q.workedCall + "|" + time + "|" + std::to_string(q.freqHz) + "|" + q.mode + "|" +
-           q.rstSent + "|" + q.rstRcvd + "|" + q.exchSent + "|" + q.exchRcvd + "|" +
-           q.countryPrefix + "|" + q.band;
+    std::string line = q.workedCall + "|" + time + "|" + std::to_string(q.freqHz) + "|" + q.mode +
+                       "|" + q.rstSent + "|" + q.rstRcvd + "|" + q.exchSent + "|" + q.exchRcvd +
+                       "|" + q.countryPrefix + "|" + q.band;
+    if (!entry.record.freqNote.empty()) {
+        line += " (" + entry.record.freqNote + ")";
+    }
+    return line;
 }
 
 TEST(QsoMapping, RecordsGiveTheHostArguments) {
@@ -77,6 +88,12 @@ TEST(QsoMapping, RecordsGiveTheHostArguments) {
         {"SSB with its submode",
          {{"MODE", "SSB"}, {"SUBMODE", "LSB"}, {"RST_SENT", "59"}, {"RST_RCVD", "57"}},
          "RA3ABC|2024-02-18 09:05:00|3526500|SSB|59|57|00012|00345|UA|80m"},
+        {"ADIF 2's USB",
+         {{"MODE", "USB"}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|SSB|599|579|00012|00345|UA|80m"},
+        {"ADIF 2's LSB",
+         {{"MODE", "LSB"}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|SSB|599|579|00012|00345|UA|80m"},
         {"PSK63",
          {{"MODE", "PSK"}, {"SUBMODE", "PSK63"}},
          "RA3ABC|2024-02-18 09:05:00|3526500|BPSK63|599|579|00012|00345|UA|80m"},
@@ -92,7 +109,7 @@ TEST(QsoMapping, RecordsGiveTheHostArguments) {
         {"SRX when there is no SRX_STRING",
          {{"SRX_STRING", kRemoved}, {"SRX", "345"}},
          "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|00012|345|UA|80m"},
-        {"no exchange received",
+        {"no exchange received: played, for the module to refuse",
          {{"SRX_STRING", kRemoved}},
          "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|00012||UA|80m"},
         {"no reports",
@@ -101,15 +118,6 @@ TEST(QsoMapping, RecordsGiveTheHostArguments) {
         {"a band in capitals",
          {{"BAND", "160M"}, {"FREQ", "1.8305"}},
          "RA3ABC|2024-02-18 09:05:00|1830500|CW|599|579|00012|00345|UA|160m"},
-        {"the band of FREQ",
-         {{"BAND", kRemoved}, {"FREQ", "7.0123456"}},
-         "RA3ABC|2024-02-18 09:05:00|7012346|CW|599|579|00012|00345|UA|40m"},
-        {"BAND before FREQ",
-         {{"FREQ", "7.0123"}},
-         "RA3ABC|2024-02-18 09:05:00|7012300|CW|599|579|00012|00345|UA|80m"},
-        {"no FREQ",
-         {{"FREQ", kRemoved}},
-         "RA3ABC|2024-02-18 09:05:00|0|CW|599|579|00012|00345|UA|80m"},
         {"Asiatic Russia",
          {{"DXCC", "15"}, {"CALL", "RZ9UA"}},
          "RZ9UA|2024-02-18 09:05:00|3526500|CW|599|579|00012|00345|UA9|80m"},
@@ -134,49 +142,122 @@ TEST(QsoMapping, RecordsGiveTheHostArguments) {
         {"texts byte for byte",
          {{"CALL", "ra3abc/p"}, {"SRX_STRING", " 00345 "}, {"RST_RCVD", "\xEF\xFF"}},
          "ra3abc/p|2024-02-18 09:05:00|3526500|CW|599|\xEF\xFF|00012| 00345 |UA|80m"},
+
+        // FREQ is MHz; a value that is not in the band is read as kHz, then Hz.
+        {"the band of FREQ",
+         {{"BAND", kRemoved}, {"FREQ", "7.0123456"}},
+         "RA3ABC|2024-02-18 09:05:00|7012346|CW|599|579|00012|00345|UA|40m"},
+        {"FREQ in kHz with BAND",
+         {{"FREQ", "3526.5"}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|00012|00345|UA|80m (FREQ \"3526.5\" "
+         "read as kHz)"},
+        {"FREQ in Hz with BAND",
+         {{"BAND", "20m"}, {"FREQ", "14074000"}},
+         "RA3ABC|2024-02-18 09:05:00|14074000|CW|599|579|00012|00345|UA|20m (FREQ \"14074000\" "
+         "read as Hz)"},
+        {"FREQ in kHz without BAND",
+         {{"BAND", kRemoved}, {"FREQ", "1830.5"}},
+         "RA3ABC|2024-02-18 09:05:00|1830500|CW|599|579|00012|00345|UA|160m (FREQ \"1830.5\" "
+         "read as kHz)"},
+        {"FREQ in Hz without BAND",
+         {{"BAND", kRemoved}, {"FREQ", "7012345"}},
+         "RA3ABC|2024-02-18 09:05:00|7012345|CW|599|579|00012|00345|UA|40m (FREQ \"7012345\" "
+         "read as Hz)"},
+        {"MHz first: 1296 is 23 cm, not 1.296 MHz",
+         {{"BAND", kRemoved}, {"FREQ", "1296"}},
+         "RA3ABC|2024-02-18 09:05:00|1296000000|CW|599|579|00012|00345|UA|23cm"},
+        {"FREQ of another band: BAND stays, the frequency is 0",
+         {{"FREQ", "7.0123"}},
+         "RA3ABC|2024-02-18 09:05:00|0|CW|599|579|00012|00345|UA|80m (FREQ \"7.0123\" is not in "
+         "80m as MHz, kHz or Hz: played with the frequency 0)"},
+        {"FREQ that is no number, with BAND",
+         {{"FREQ", "3,5265"}},
+         "RA3ABC|2024-02-18 09:05:00|0|CW|599|579|00012|00345|UA|80m (FREQ \"3,5265\" is not in "
+         "80m as MHz, kHz or Hz: played with the frequency 0)"},
+        {"a band the plan does not know takes FREQ as MHz",
+         {{"BAND", "11m"}, {"FREQ", "27.555"}},
+         "RA3ABC|2024-02-18 09:05:00|27555000|CW|599|579|00012|00345|UA|11m"},
+        {"no FREQ",
+         {{"FREQ", kRemoved}},
+         "RA3ABC|2024-02-18 09:05:00|0|CW|599|579|00012|00345|UA|80m"},
+
+        // Records that cannot be played.
+        {"no CALL", {{"CALL", kRemoved}}, "not played: no CALL"},
+        {"an empty CALL", {{"CALL", ""}}, "not played: no CALL"},
+        {"no CALL comes first", {{"CALL", ""}, {"QSO_DATE", kRemoved}}, "not played: no CALL"},
+        {"no date", {{"QSO_DATE", kRemoved}}, "not played: no QSO_DATE"},
+        {"an empty date", {{"QSO_DATE", ""}}, "not played: no QSO_DATE"},
+        {"no time", {{"TIME_ON", kRemoved}}, "not played: no TIME_ON"},
+        {"a date with dashes",
+         {{"QSO_DATE", "2024-02-18"}},
+         "not played: QSO_DATE \"2024-02-18\" is not a date YYYYMMDD"},
+        {"no leap day in 2023",
+         {{"QSO_DATE", "20230229"}},
+         "not played: QSO_DATE \"20230229\" is not a date YYYYMMDD"},
+        {"month 13",
+         {{"QSO_DATE", "20241301"}},
+         "not played: QSO_DATE \"20241301\" is not a date YYYYMMDD"},
+        {"day 0",
+         {{"QSO_DATE", "20240100"}},
+         "not played: QSO_DATE \"20240100\" is not a date YYYYMMDD"},
+        {"before 1900",
+         {{"QSO_DATE", "18991231"}},
+         "not played: QSO_DATE \"18991231\" is not a date YYYYMMDD"},
+        {"minute 60",
+         {{"TIME_ON", "0960"}},
+         "not played: TIME_ON \"0960\" is not a time HHMM or HHMMSS"},
+        {"hour 24",
+         {{"TIME_ON", "2400"}},
+         "not played: TIME_ON \"2400\" is not a time HHMM or HHMMSS"},
+        {"three digits",
+         {{"TIME_ON", "905"}},
+         "not played: TIME_ON \"905\" is not a time HHMM or HHMMSS"},
+        {"five digits",
+         {{"TIME_ON", "09051"}},
+         "not played: TIME_ON \"09051\" is not a time HHMM or HHMMSS"},
+        {"letters",
+         {{"TIME_ON", "0905ab"}},
+         "not played: TIME_ON \"0905ab\" is not a time HHMM or HHMMSS"},
+        {"neither BAND nor FREQ",
+         {{"BAND", kRemoved}, {"FREQ", kRemoved}},
+         "not played: neither BAND nor FREQ"},
+        {"no BAND, FREQ in no band",
+         {{"BAND", ""}, {"FREQ", "4.5"}},
+         "not played: no BAND, and FREQ \"4.5\" lies in no band"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Render(MapQso(Record(c.changes))), c.expected);
+        EXPECT_EQ(Render(MapAdifRecord(Record(c.changes))), c.expected);
     }
 }
 
-TEST(QsoMapping, RefusesRecordsTheHostCouldNotHaveLogged) {
-    struct Case {
-        Fields changes;
-        std::string message;
-    };
-    const Case cases[] = {
-        {{{"CALL", kRemoved}}, "a QSO needs a CALL"},
-        {{{"CALL", ""}}, "a QSO needs a CALL"},
-        {{{"QSO_DATE", kRemoved}}, "a QSO needs QSO_DATE and TIME_ON"},
-        {{{"TIME_ON", kRemoved}}, "a QSO needs QSO_DATE and TIME_ON"},
-        {{{"QSO_DATE", "2024-02-18"}}, "QSO_DATE \"2024-02-18\" is not a date YYYYMMDD"},
-        {{{"QSO_DATE", "20230229"}}, "QSO_DATE \"20230229\" is not a date YYYYMMDD"},
-        {{{"QSO_DATE", "20241301"}}, "QSO_DATE \"20241301\" is not a date YYYYMMDD"},
-        {{{"QSO_DATE", "20240100"}}, "QSO_DATE \"20240100\" is not a date YYYYMMDD"},
-        {{{"QSO_DATE", "18991231"}}, "QSO_DATE \"18991231\" is not a date YYYYMMDD"},
-        {{{"TIME_ON", "0960"}}, "TIME_ON \"0960\" is not a time HHMM or HHMMSS"},
-        {{{"TIME_ON", "2400"}}, "TIME_ON \"2400\" is not a time HHMM or HHMMSS"},
-        {{{"TIME_ON", "905"}}, "TIME_ON \"905\" is not a time HHMM or HHMMSS"},
-        {{{"TIME_ON", "09051"}}, "TIME_ON \"09051\" is not a time HHMM or HHMMSS"},
-        {{{"TIME_ON", "0905ab"}}, "TIME_ON \"0905ab\" is not a time HHMM or HHMMSS"},
-        {{{"FREQ", "3,5265"}}, "FREQ \"3,5265\" is not a frequency in MHz below 4295"},
-        {{{"BAND", kRemoved}, {"FREQ", kRemoved}}, "a QSO needs a BAND, or a FREQ within a band"},
-        {{{"BAND", ""}, {"FREQ", "4.5"}}, "a QSO needs a BAND, or a FREQ within a band"},
-    };
-    for (const Case& c : cases) {
-        const AdifRecord record = Record(c.changes);
-        try {
-            MapQso(record);
-            ADD_FAILURE() << "mapped: " << c.message;
-        } catch (const MappingError& error) {
-            EXPECT_EQ(error.what(), "record 1 (offset 0): " + c.message);
-        }
+TEST(QsoMapping, AnEntryKnowsItsRecord) {
+    const AdifLog log = ReadAdif("x<EOH>\r\n<CALL:4>R3AB<QSO_DATE:8>20240218<TIME_ON:4>0960"
+                                 "<BAND:3>80m<NAME:4>Ivan<EOR>");
+    const LogEntry entry = MapAdifRecord(log.records.at(0));
+    EXPECT_FALSE(entry.playable);
+    EXPECT_EQ(entry.record.number, 1u);
+    EXPECT_EQ(entry.record.place, "offset 8");
+    EXPECT_EQ(entry.record.call, "R3AB");
+    EXPECT_EQ(entry.record.timeAsWritten, "20240218 0960");
+    EXPECT_EQ(entry.record.band, "80m");
+    EXPECT_EQ(entry.record.name, "Ivan");
+    EXPECT_NE(entry.record.time.GetStatus(), COleDateTime::valid);
+}
+
+// MapQso gives a playable record's arguments and names a record that is not.
+TEST(QsoMapping, MapQsoNamesTheRecordItCannotPlay) {
+    EXPECT_EQ(MapQso(Record({})).band, "80m");
+    const AdifLog log = ReadAdif("<CALL:4>R3AB<EOR>\r\n<CALL:0><QSO_DATE:8>20240218<EOR>");
+    try {
+        MapQso(log.records.at(1));
+        ADD_FAILURE() << "mapped";
+    } catch (const MappingError& error) {
+        EXPECT_STREQ(error.what(), "record 2 (offset 19): no CALL");
     }
 }
 
-TEST(QsoMapping, HostModes) {
+TEST(QsoMapping, AdifHostModes) {
     struct Case {
         const char* mode;
         const char* submode;
@@ -201,66 +282,14 @@ TEST(QsoMapping, HostModes) {
         {"rtty", "", "rtty"},
         {"", "", ""},
         {"CW ", "", "CW "},
-        // ADIF 1 and 2 mode names are modes of their own here.
-        {"PSK63", "", "PSK63"},
-        {"USB", "", "USB"},
+        // ADIF 2 wrote the sidebands and PSK63 as modes.
+        {"USB", "", "SSB"},
+        {"lsb", "", "SSB"},
+        {"PSK63", "", "BPSK63"},
+        {"AM", "", "AM"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(HostMode(c.mode, c.submode), c.host) << c.mode << "/" << c.submode;
-    }
-}
-
-TEST(QsoMapping, FrequencyInHzRoundedToTheNearest) {
-    struct Case {
-        const char* mhz;
-        bool ok;
-        unsigned int hz;
-    };
-    const Case cases[] = {
-        {"3.5255", true, 3525500},
-        {"1.8", true, 1800000},
-        {"7", true, 7000000},
-        {"3.", true, 3000000},
-        {".5", true, 500000},
-        {"14.074345", true, 14074345},
-        {"14.0743454", true, 14074345},
-        {"14.0743455", true, 14074346},
-        {"14.07434549999", true, 14074345},
-        {"0.0000005", true, 1},
-        {"0", true, 0},
-        {"007.000", true, 7000000},
-        {"4294.967295", true, 4294967295u},
-        {"4294.9672954", true, 4294967295u},
-        {"4294.9672955", false, 0},
-        {"4294.967296", false, 0},
-        {"99999", false, 0},
-        {"-3.5", false, 0},
-        {"+3.5", false, 0},
-        {"3,5", false, 0},
-        {"", false, 0},
-        {".", false, 0},
-        {"3.5.1", false, 0},
-        {"1e3", false, 0},
-        {" 3.5", false, 0},
-    };
-    for (const Case& c : cases) {
-        unsigned int hz = 12345;
-        EXPECT_EQ(ParseFreqHz(c.mhz, hz), c.ok) << c.mhz;
-        if (c.ok) {
-            EXPECT_EQ(hz, c.hz) << c.mhz;
-        }
-    }
-}
-
-TEST(QsoMapping, BandOfAFrequency) {
-    const std::pair<unsigned int, const char*> cases[] = {
-        {1800000, "160m"},   {1830500, "160m"},     {2000000, "160m"}, {2000001, ""},
-        {1799999, ""},       {3525500, "80m"},      {7040000, "40m"},  {10120000, "30m"},
-        {14074000, "20m"},   {28500000, "10m"},     {50313000, "6m"},  {145500000, "2m"},
-        {432100000, "70cm"}, {2400000000u, "13cm"}, {0, ""},           {4294967295u, ""},
-    };
-    for (const auto& [hz, band] : cases) {
-        EXPECT_EQ(BandOfFreq(hz), band) << hz;
+        EXPECT_EQ(AdifHostMode(c.mode, c.submode), c.host) << c.mode << "/" << c.submode;
     }
 }
 
