@@ -236,7 +236,9 @@ def summary(qsos):
         total = [total[0] + points, total[1] + cw, total[2] + ssb]
     lines.append("Total\t %d\t %d\t %d\t %d" % (len(stored), *total))
     lines.append("Score\t %d" % total[0])
-    lines.append("QSOs stored: %d, refused: %d" % (len(stored), len(qsos) - len(stored)))
+    # The player's counts: every QSO of the log plays, none is repeated.
+    lines.append("Records: %d, accepted: %d, refused: %d, not played: 0 (stored by the module: %d)"
+                 % (len(qsos), len(stored), len(qsos) - len(stored), len(stored)))
     return "".join(line + "\r\n" for line in lines)
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The player under Wine on logs it must refuse, on a missing module, and with
-# the round check.
+# The player under Wine on logs it must refuse, on a record it cannot play,
+# on a missing module, and with the round check.
 #
 #   tools/player/cli-test.sh PLAYER.exe WORK_FOLDER
 set -euo pipefail
@@ -26,8 +26,10 @@ qso='<CALL:5>R3ABC<QSO_DATE:8>20240218<TIME_ON:4>0905<BAND:3>80m<MODE:2>CW<STX_S
 printf '%s<EOR>\r\n<CALL:10>R3AB' '<CALL:5>R3ABC' >"$work/past-end.adi"
 printf '%s<EOR>\r\n' "${qso/0905/0960}" >"$work/bad-time.adi"
 printf '%s<EOR>\r\n' "$qso" >"$work/no-own-call.adi"
-printf 'START-OF-LOG: 2.0\r\nQSO: 3526 CW 2024-02-18 0905 UA3VLM 599 00001 R3ABC 599 00002\r\n' \
-  >"$work/cabrillo.adi"
+printf 'My notes of the contest\r\nQSO: 3526 CW 2024-02-18 0905 UA3VLM 599 00001 R3ABC\r\n' \
+  >"$work/notes.txt"
+printf 'START-OF-LOG: 3.0\r\nQSO: 3526 CW 2024-02-18 0905 UA3VLM 599 00001 R3ABC 599 00002\r\n' \
+  >"$work/no-callsign.cbr"
 
 # expect LABEL STATUS TEXT ARGS...: the player ends with STATUS and prints
 # TEXT (on either stream).
@@ -49,12 +51,22 @@ expect() {
 expect "data past the end" 2 \
   'past-end.adi: record 2 (offset 20): the data of "<CALL:10>" run past the end of the file (4 bytes left)' \
   --call UA3VLM past-end.adi
-expect "a record without a usable time" 2 \
-  'bad-time.adi: record 1 (offset 0): TIME_ON "0960" is not a time HHMM or HHMMSS' \
+expect "a record without a usable time is not played" 0 \
+  'Records: 1, accepted: 0, refused: 0, not played: 1 (stored by the module: 0)' \
   --call UA3VLM bad-time.adi
-expect "not ADIF" 2 \
-  'cabrillo.adi: not an ADIF file: it does not begin with a field tag, and no <EOH> ends a header' \
-  --call UA3VLM cabrillo.adi
+if grep -qF 'record 1 (offset 0)  R3ABC  20240218 0960  not played: TIME_ON "0960" is not a time HHMM or HHMMSS' \
+  "$work/UA3VLM-player.txt"; then
+  echo "ok: the record's reason in the report"
+else
+  echo "FAILED: the record's reason is not in UA3VLM-player.txt:" >&2
+  cat -v "$work/UA3VLM-player.txt" >&2 || true
+  failures=$((failures + 1))
+fi
+expect "neither ADIF nor Cabrillo" 2 \
+  'notes.txt: not an ADIF file: it does not begin with a field tag, and no <EOH> ends a header' \
+  --call UA3VLM notes.txt
+expect "a Cabrillo log without CALLSIGN" 1 'no-callsign.cbr: the log has no CALLSIGN: line; give --call' \
+  no-callsign.cbr
 expect "a log that is not there" 2 'cannot read missing.adi' --call UA3VLM missing.adi
 expect "no own callsign" 1 'the log names no STATION_CALLSIGN or OPERATOR; give --call' \
   no-own-call.adi

@@ -5,8 +5,9 @@
 #
 #   tools/player/play-sample.sh [--compare | --update] PLAYER.exe WORK_FOLDER
 #
-# --compare  compares the summary, the Cabrillo file and the rejected-QSO file
-#            byte for byte with tests/expected/sample/ and fails on a difference.
+# --compare  compares the summary, the Cabrillo file, the rejected-QSO file
+#            and the player's report byte for byte with tests/expected/sample/
+#            and fails on a difference.
 # --update   rewrites tests/expected/sample/ from this run, after checking the
 #            summary against the one tools/gen-sample-log.py works out from
 #            the contest's rules. Look at the diff before committing it.
@@ -30,7 +31,7 @@ work=$(realpath "$2")
 samples=$root/samples
 expected=$root/tests/expected/sample
 own=UA3VLM
-outputs=(summary.txt "$own.cbr" "$own-ubn.txt")
+outputs=(summary.txt "$own.cbr" "$own-ubn.txt" "$own-player.txt")
 
 # Start from the bundled settings only, so that every run gives the same
 # files. The folder is emptied first: only an empty one, or one this script
@@ -79,7 +80,8 @@ compare)
   if [ "$differs" -ne 0 ]; then
     exit 1
   fi
-  echo "The summary, $own.cbr and $own-ubn.txt equal tests/expected/sample/ byte for byte."
+  echo "The summary, $own.cbr, $own-ubn.txt and $own-player.txt equal tests/expected/sample/" \
+    "byte for byte."
   ;;
 update)
   compare <("$root/tools/gen-sample-log.py" --summary) "$work/summary.txt"
