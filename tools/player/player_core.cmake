@@ -20,6 +20,6 @@ add_library(stats_player_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qso_time.cpp
 )
 # The module's own rules, never copies: the region table (stats_region),
-# the contest's modes, its record equality and the reasons of its
-# rejected-QSO file (stats_log), the names of its files (stats_base).
+# its record equality and the reasons of its rejected-QSO file (stats_log),
+# the names of its files (stats_base).
 target_link_libraries(stats_player_core PUBLIC stats_log)
