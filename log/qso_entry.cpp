@@ -37,29 +37,31 @@ int AddQso(QsoLog& log, BandList& bands, UbnFile& ubn, const QsoReport& qso) {
     // still leaves its band in the list.
     bands.Enter(qso.band);
 
-    QsoRecord record;
-    record.call = std::string(qso.workedCall);
-    record.pairCall = record.call;
-    record.auxText = std::string(qso.auxText);
-    record.band = std::string(qso.band);
-    record.mode = std::string(qso.mode);
-    record.rstRcvd = std::string(qso.rstRcvd);
-    record.rstSent = std::string(qso.rstSent);
-    record.exchRcvd = std::string(qso.exchRcvd);
-    record.exchSent = std::string(qso.exchSent);
-    record.freqKhz = qso.freqHz / 1000;
-    record.time = qso.qsoTime;
+    // The record is made of views of the host's texts; the log copies them
+    // once, when it stores the record.
+    QsoFields fields;
+    fields.call = qso.workedCall;
+    fields.pairCall = qso.workedCall;
+    fields.auxText = qso.auxText;
+    fields.band = qso.band;
+    fields.mode = qso.mode;
+    fields.rstRcvd = qso.rstRcvd;
+    fields.rstSent = qso.rstSent;
+    fields.exchRcvd = qso.exchRcvd;
+    fields.exchSent = qso.exchSent;
+    fields.freqKhz = qso.freqHz / 1000;
+    fields.time = qso.qsoTime;
 
+    std::string region;
     if (IsHomeCountry(qso.countryPrefix)) {
         const char* code = LookupRegion(qso.workedCall);
         if (code == nullptr) {
             return 0;
         }
-        record.region = NormalizeRegion(code);
+        region = NormalizeRegion(code);
+        fields.region = region;
     }
-    if (!log.Contains(record)) {
-        log.Append(std::move(record));
-    }
+    log.Add(fields);
     return 1;
 }
 

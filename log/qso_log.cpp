@@ -1,48 +1,12 @@
 #include "log/qso_log.h"
 
-#include <algorithm>
-#include <cstring>
+#include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "log/round.h"
 
 namespace stats {
-
-std::string QsoLog::EntryKey(std::string_view call, std::string_view mode, std::string_view band) {
-    // Texts come from C strings, so NUL never occurs inside them and can part the fields.
-    std::string key;
-    key.reserve(call.size() + mode.size() + band.size() + 2);
-    key.append(call).push_back('\0');
-    key.append(mode).push_back('\0');
-    key.append(band);
-    return key;
-}
-
-std::string QsoLog::RoundKey(std::string_view call, std::string_view mode, std::int64_t round) {
-    std::string key;
-    key.reserve(call.size() + mode.size() + 2 + sizeof round);
-    key.append(call).push_back('\0');
-    key.append(mode).push_back('\0');
-    key.append(reinterpret_cast<const char*>(&round), sizeof round);
-    return key;
-}
-
-std::size_t QsoLog::PositionOf(std::uint64_t seq) const {
-    const auto it = std::lower_bound(slots_.begin(), slots_.end(), seq,
-                                     [](const Slot& s, std::uint64_t v) { return s.seq < v; });
-    return static_cast<std::size_t>(it - slots_.begin());
-}
-
-bool QsoLog::Contains(const QsoRecord& record) const {
-    const auto range = byHash_.equal_range(HashQsoRecord(record));
-    for (auto it = range.first; it != range.second; ++it) {
-        if (records_[PositionOf(it->second)] == record) {
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // Room for one more element. The capacity doubles when it runs out: growing
@@ -53,187 +17,288 @@ template <typename T> void ReserveOneMore(std::vector<T>& v) {
     }
 }
 
-// Room for one more entry in a hash table, so that inserting it does not
-// rehash. The bucket count doubles when it runs out: reserve(size() + 1) on
-// its own grows it only to the next bucket count above the size, a few per
-// cent at a time, and so rehashes every node far more often.
-template <typename Table> void ReserveOneMoreEntry(Table& table) {
-    if (static_cast<float>(table.size() + 1) >=
-        table.max_load_factor() * static_cast<float>(table.bucket_count())) {
-        table.reserve(2 * (table.size() + 1));
-    }
+TableKey EntryKey(std::uint64_t call, std::uint64_t mode, std::uint64_t band) {
+    return ToTableKey(MixKey(call, mode, band));
 }
 
-// A node of a hash table, made on its own so that it can then be put into
-// the table without allocating. The node is made in a spare table of the same
-// type, which keeps its buckets once it has them, so that making a node
-// allocates the node alone. The spare tables belong to the log: nothing of
-// the module may outlive it or belong to a thread.
-template <typename Table, typename... Args>
-typename Table::node_type MakeNode(Table& workbench, Args&&... args) {
-    workbench.emplace(std::forward<Args>(args)...);
-    return workbench.extract(workbench.begin());
+TableKey RoundKey(std::uint64_t call, std::uint64_t mode, std::int64_t round) {
+    return ToTableKey(MixKey(call, mode, static_cast<std::uint64_t>(round)));
 }
 
 } // namespace
 
-void QsoLog::Append(QsoRecord record) {
-    const std::uint64_t seq = nextSeq_;
-    const std::uint64_t hash = HashQsoRecord(record);
-    const std::int64_t round = RoundOf(record.time);
+TableKey EntryTableKey(std::string_view call, std::string_view mode, std::string_view band) {
+    return EntryKey(HashText(call), HashText(mode), HashText(band));
+}
+
+TableKey RoundTableKey(std::string_view call, std::string_view mode, std::int64_t round) {
+    return RoundKey(HashText(call), HashText(mode), round);
+}
+
+QsoLog::QsoLog() {
+    byEntry_.max_load_factor(kTableMaxLoad);
+    byRound_.max_load_factor(kTableMaxLoad);
+}
+
+const QsoRecord& QsoLog::operator[](std::size_t i) const {
+    QsoSlot slot;
+    if (i < size_ / 2) {
+        for (slot = first_; i > 0; --i) {
+            slot = slots_[slot].next;
+        }
+    } else {
+        for (slot = last_; i + 1 < size_; ++i) {
+            slot = slots_[slot].previous;
+        }
+    }
+    return records_[slot];
+}
+
+QsoSlot QsoLog::Find(const QsoFields& fields, TableKey entryKey, bool& entryHeld) const {
+    entryHeld = false;
+    const auto entry = byEntry_.find(entryKey);
+    if (entry == byEntry_.end()) {
+        return kNoSlot;
+    }
+    return ring::Find(
+        entry->second, [&](QsoSlot s) -> const QsoSlot& { return slots_[s].nextSameEntry; },
+        [&](QsoSlot s) {
+            const QsoRecord& r = records_[s];
+            if (r.call != fields.call || r.mode != fields.mode || r.band != fields.band) {
+                return false; // a record whose key shares the table key
+            }
+            entryHeld = true;
+            return SameRecord(r, fields);
+        });
+}
+
+bool QsoLog::Contains(const QsoRecord& record) const {
+    const QsoFields fields = FieldsOf(record);
+    const QsoHashes hashes = HashQso(fields);
+    bool entryHeld;
+    return Find(fields, EntryKey(hashes.call, hashes.mode, hashes.band), entryHeld) != kNoSlot;
+}
+
+bool QsoLog::Add(const QsoFields& fields) {
+    const QsoHashes hashes = HashQso(fields);
+    const TableKey entryKey = EntryKey(hashes.call, hashes.mode, hashes.band);
+    bool entryHeld;
+    if (Find(fields, entryKey, entryHeld) != kNoSlot) {
+        return false;
+    }
+    const std::int64_t round = RoundOf(fields.time);
+    const TableKey roundKey = RoundKey(hashes.call, hashes.mode, round);
+    const bool newSlot = freeSlots_ == kNoSlot;
+    const QsoSlot slot = newSlot ? static_cast<QsoSlot>(records_.size()) : freeSlots_;
 
     // Everything that allocates comes first, so that running out of memory
-    // leaves the log and its indexes as they were: room for one more entry in
-    // each container, and the new index entries as nodes of their own.
-    ReserveOneMore(records_);
-    ReserveOneMore(slots_);
-    ReserveOneMoreEntry(byHash_);
-    ReserveOneMoreEntry(byEntry_);
-    ReserveOneMoreEntry(roundCounts_);
-    auto hashNode = MakeNode(hashWorkbench_, hash, seq);
-    std::string entryKey = EntryKey(record.call, record.mode, record.band);
-    const auto entry = byEntry_.find(entryKey);
-    decltype(byEntry_)::node_type entryNode;
-    if (entry == byEntry_.end()) {
-        entryNode = MakeNode(entryWorkbench_, std::move(entryKey), Queue{seq, seq});
-    }
-    auto roundCount = roundCounts_.end();
-    decltype(roundCounts_)::node_type roundNode;
-    if (round != kNoRound) {
-        std::string roundKey = RoundKey(record.call, record.mode, round);
-        roundCount = roundCounts_.find(roundKey);
-        if (roundCount == roundCounts_.end()) {
-            roundNode = MakeNode(roundWorkbench_, std::move(roundKey), 0u);
+    // leaves the log as it was: room for one more slot, the table entries
+    // (made empty, and taken out again when a later step fails), the record
+    // itself and what the listener keeps of it.
+    if (newSlot) {
+        if (records_.size() >= kNoSlot) {
+            throw std::length_error("QsoLog: no slot left");
         }
+        ReserveOneMore(records_);
+        ReserveOneMore(slots_);
+    }
+    bool entryMade = false;
+    bool roundEntryMade = false;
+    bool recordMade = false;
+    auto entry = byEntry_.end();
+    auto roundEntry = byRound_.end();
+    try {
+        std::tie(entry, entryMade) = byEntry_.try_emplace(entryKey, kNoSlot);
+        if (round != kNoRound) {
+            std::tie(roundEntry, roundEntryMade) = byRound_.try_emplace(roundKey, kNoSlot);
+        }
+        // Made in its slot, so that its texts are copied once.
+        recordMade = true;
+        if (newSlot) {
+            records_.emplace_back(fields);
+        } else {
+            records_[slot].Assign(fields);
+        }
+        if (listener_ != nullptr) {
+            listener_->PrepareAdd(records_[slot], hashes);
+        }
+    } catch (...) {
+        if (recordMade) {
+            // A new slot's record was made whole or not at all; a free
+            // slot's may hold part of it.
+            if (!newSlot) {
+                records_[slot] = QsoRecord();
+            } else if (records_.size() > slot) {
+                records_.pop_back();
+            }
+        }
+        if (roundEntryMade) {
+            byRound_.erase(roundKey);
+        }
+        if (entryMade) {
+            byEntry_.erase(entryKey);
+        }
+        throw;
     }
 
-    // From here on nothing allocates: the tables have room, so inserting a
-    // node does not rehash, and moving a record does not throw.
-    ++nextSeq_;
-    if (entryNode) {
-        byEntry_.insert(std::move(entryNode));
+    // From here on nothing allocates: the slot has room and the table
+    // entries are there, only their rings change.
+    if (newSlot) {
+        slots_.emplace_back();
     } else {
-        slots_[PositionOf(entry->second.tail)].nextSameEntry = seq;
-        entry->second.tail = seq;
+        freeSlots_ = slots_[slot].next;
+        slots_[slot] = Slot();
     }
-    byHash_.insert(std::move(hashNode));
-    if (roundNode) {
-        roundCount = roundCounts_.insert(std::move(roundNode)).position;
+    ring::Append(entry.value(), slot,
+                 [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameEntry; });
+    if (roundEntry != byRound_.end()) {
+        ring::Append(roundEntry.value(), slot,
+                     [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameRound; });
     }
-    if (roundCount != roundCounts_.end()) {
-        ++roundCount->second;
+    slots_[slot].previous = last_;
+    if (last_ == kNoSlot) {
+        first_ = slot;
+    } else {
+        slots_[last_].next = slot;
     }
-    records_.push_back(std::move(record));
-    slots_.push_back(Slot{seq, hash, 0});
+    last_ = slot;
+    ++size_;
+    if (listener_ != nullptr) {
+        listener_->Added(records_[slot], hashes, !entryHeld);
+    }
+    return true;
 }
 
-void QsoLog::Unindex(std::size_t position, const std::string& roundKey) {
-    const Slot& slot = slots_[position];
-    const auto range = byHash_.equal_range(slot.hash);
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == slot.seq) {
-            byHash_.erase(it);
-            break;
-        }
-    }
-    if (!roundKey.empty()) {
-        const auto it = roundCounts_.find(roundKey);
-        if (it != roundCounts_.end() && --it->second == 0) {
-            roundCounts_.erase(it);
-        }
-    }
-}
-
-bool QsoLog::RemoveFirst(std::string_view call, std::string_view mode, std::string_view band) {
-    const auto entry = byEntry_.find(EntryKey(call, mode, band));
+bool QsoLog::RemoveFirst(std::string_view call, std::string_view mode,
+                         std::string_view band) noexcept {
+    QsoHashes hashes;
+    hashes.call = HashText(call);
+    hashes.mode = HashText(mode);
+    hashes.band = HashText(band);
+    const auto entry = byEntry_.find(EntryKey(hashes.call, hashes.mode, hashes.band));
     if (entry == byEntry_.end()) {
         return false;
     }
-    const std::size_t position = PositionOf(entry->second.head);
-    // The round key is all that removal allocates; it is made before
-    // anything changes.
-    const QsoRecord& record = records_[position];
-    const std::int64_t round = RoundOf(record.time);
-    const std::string roundKey =
-        round == kNoRound ? std::string() : RoundKey(record.call, record.mode, round);
-
-    const std::uint64_t next = slots_[position].nextSameEntry;
-    if (next == 0) {
-        byEntry_.erase(entry);
-    } else {
-        entry->second.head = next;
+    const auto entryLink = [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameEntry; };
+    const auto ofEntry = [&](QsoSlot s) {
+        const QsoRecord& r = records_[s];
+        return r.call == call && r.mode == mode && r.band == band;
+    };
+    QsoSlot before = kNoSlot;
+    const QsoSlot slot = ring::Find(entry->second, entryLink, ofEntry, before);
+    if (slot == kNoSlot) {
+        return false;
     }
-    Unindex(position, roundKey);
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
-    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
+    const QsoRecord& record = records_[slot];
+    hashes.region = HashText(record.region);
+    const std::int64_t round = RoundOf(record.time);
+    if (listener_ != nullptr) {
+        const bool onlyOfEntry = ring::Find(entry->second, entryLink, [&](QsoSlot s) {
+                                     return s != slot && ofEntry(s);
+                                 }) == kNoSlot;
+        listener_->Removing(record, hashes, onlyOfEntry);
+    }
+
+    ring::Remove(entry.value(), before, slot, entryLink);
+    if (entry->second == kNoSlot) {
+        byEntry_.erase(entry);
+    }
+    if (round != kNoRound) {
+        const auto inRound = byRound_.find(RoundKey(hashes.call, hashes.mode, round));
+        const auto roundLink = [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameRound; };
+        ring::Find(
+            inRound->second, roundLink, [&](QsoSlot s) { return s == slot; }, before);
+        ring::Remove(inRound.value(), before, slot, roundLink);
+        if (inRound->second == kNoSlot) {
+            byRound_.erase(inRound);
+        }
+    }
+    Slot& s = slots_[slot];
+    if (s.previous == kNoSlot) {
+        first_ = s.next;
+    } else {
+        slots_[s.previous].next = s.next;
+    }
+    if (s.next == kNoSlot) {
+        last_ = s.previous;
+    } else {
+        slots_[s.next].previous = s.previous;
+    }
+    records_[slot] = QsoRecord();
+    s = Slot();
+    s.next = freeSlots_;
+    freeSlots_ = slot;
+    --size_;
     return true;
 }
 
 bool QsoLog::HasInRound(std::string_view call, std::string_view mode, std::int64_t round) const {
-    return round != kNoRound && roundCounts_.count(RoundKey(call, mode, round)) != 0;
+    if (round == kNoRound) {
+        return false;
+    }
+    const auto inRound = byRound_.find(RoundTableKey(call, mode, round));
+    if (inRound == byRound_.end()) {
+        return false;
+    }
+    return ring::Find(
+               inRound->second,
+               [&](QsoSlot s) -> const QsoSlot& { return slots_[s].nextSameRound; },
+               [&](QsoSlot s) {
+                   const QsoRecord& r = records_[s];
+                   return r.call == call && r.mode == mode && RoundOf(r.time) == round;
+               }) != kNoSlot;
 }
 
-void QsoLog::Clear() {
+void QsoLog::Clear() noexcept {
     records_.clear();
     slots_.clear();
-    byHash_.clear();
+    size_ = 0;
+    first_ = kNoSlot;
+    last_ = kNoSlot;
+    freeSlots_ = kNoSlot;
     byEntry_.clear();
-    roundCounts_.clear();
+    byRound_.clear();
+    if (listener_ != nullptr) {
+        listener_->Cleared();
+    }
 }
-
-namespace {
-
-// Heap bytes of a string beyond its in-object buffer.
-std::size_t HeapBytes(const std::string& s) {
-    return s.capacity() > 15 ? s.capacity() + 1 : 0;
-}
-
-// A rough figure of a node-based hash table: nodes, bucket array.
-template <typename Table> std::size_t TableBytes(const Table& table, std::size_t nodeBytes) {
-    return table.size() * (nodeBytes + sizeof(void*)) + table.bucket_count() * sizeof(void*);
-}
-
-} // namespace
 
 std::size_t QsoLog::IndexBytes() const {
-    std::size_t bytes = slots_.capacity() * sizeof(Slot);
-    bytes +=
-        TableBytes(byHash_, sizeof(std::pair<std::uint64_t, std::uint64_t>) + sizeof(std::size_t));
-    bytes += TableBytes(byEntry_, sizeof(std::pair<std::string, Queue>) + sizeof(std::size_t));
-    bytes += TableBytes(roundCounts_,
-                        sizeof(std::pair<std::string, std::uint32_t>) + sizeof(std::size_t));
-    for (const auto& e : byEntry_) {
-        bytes += HeapBytes(e.first);
-    }
-    for (const auto& e : roundCounts_) {
-        bytes += HeapBytes(e.first);
-    }
-    return bytes;
+    return slots_.capacity() * sizeof(Slot) + TableBytes(byEntry_) + TableBytes(byRound_);
 }
 
 bool BandList::Contains(std::string_view band) const {
-    return known_.count(std::string(band)) != 0;
+    return known_.find(band) != known_.end();
 }
 
 void BandList::Enter(std::string_view band) {
-    std::string name(band);
-    if (known_.count(name) != 0) {
+    if (Contains(band)) {
         return;
     }
     ReserveOneMore(names_);
+    std::string name(band);
     known_.insert(name);
     names_.push_back(std::move(name));
 }
 
-void BandList::Clear() {
+void BandList::Clear() noexcept {
     names_.clear();
     known_.clear();
 }
 
+void BandList::Reorder(const std::vector<std::size_t>& order) {
+    std::vector<std::string> reordered;
+    reordered.reserve(names_.size());
+    for (std::size_t from : order) {
+        reordered.push_back(std::move(names_[from]));
+    }
+    names_.swap(reordered);
+}
+
 std::size_t BandList::IndexBytes() const {
-    std::size_t bytes = TableBytes(known_, sizeof(std::string) + sizeof(std::size_t));
-    for (const auto& name : known_) {
-        bytes += HeapBytes(name);
+    std::size_t bytes = TableBytes(known_);
+    for (const std::string& name : known_) {
+        bytes += name.capacity() > 15 ? name.capacity() + 1 : 0;
     }
     return bytes;
 }

@@ -1,54 +1,66 @@
 #include "log/qso_record.h"
 
 #include <cstring>
-#include <string_view>
+
+#include "log/hash_keys.h"
 
 namespace stats {
 
-bool QsoRecord::operator==(const QsoRecord& other) const {
-    return call == other.call && pairCall == other.pairCall && auxText == other.auxText &&
-           band == other.band && mode == other.mode && rstRcvd == other.rstRcvd &&
-           rstSent == other.rstSent && exchRcvd == other.exchRcvd && exchSent == other.exchSent &&
-           region == other.region && freqKhz == other.freqKhz && time == other.time;
+QsoRecord::QsoRecord(const QsoFields& f)
+    : call(f.call), pairCall(f.pairCall), auxText(f.auxText), band(f.band), mode(f.mode),
+      rstRcvd(f.rstRcvd), rstSent(f.rstSent), exchRcvd(f.exchRcvd), exchSent(f.exchSent),
+      region(f.region), freqKhz(f.freqKhz), time(f.time) {}
+
+void QsoRecord::Assign(const QsoFields& f) {
+    call.assign(f.call);
+    pairCall.assign(f.pairCall);
+    auxText.assign(f.auxText);
+    band.assign(f.band);
+    mode.assign(f.mode);
+    rstRcvd.assign(f.rstRcvd);
+    rstSent.assign(f.rstSent);
+    exchRcvd.assign(f.exchRcvd);
+    exchSent.assign(f.exchSent);
+    region.assign(f.region);
+    freqKhz = f.freqKhz;
+    time = f.time;
 }
 
-namespace {
+bool QsoRecord::operator==(const QsoRecord& other) const {
+    return SameRecord(*this, FieldsOf(other));
+}
 
-// FNV-1a over the bytes, with a length separator so that field borders count.
-class Fnv1a {
-  public:
-    void Add(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ULL;
-        }
-    }
-    void Add(const std::string& text) {
-        const std::uint64_t size = text.size();
-        Add(&size, sizeof size);
-        Add(text.data(), text.size());
-    }
-    std::uint64_t Value() const { return hash_; }
+QsoFields FieldsOf(const QsoRecord& r) {
+    QsoFields f;
+    f.call = r.call;
+    f.pairCall = r.pairCall;
+    f.auxText = r.auxText;
+    f.band = r.band;
+    f.mode = r.mode;
+    f.rstRcvd = r.rstRcvd;
+    f.rstSent = r.rstSent;
+    f.exchRcvd = r.exchRcvd;
+    f.exchSent = r.exchSent;
+    f.region = r.region;
+    f.freqKhz = r.freqKhz;
+    f.time = r.time;
+    return f;
+}
 
-  private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
+bool SameRecord(const QsoRecord& r, const QsoFields& f) {
+    return r.call == f.call && r.pairCall == f.pairCall && r.auxText == f.auxText &&
+           r.band == f.band && r.mode == f.mode && r.rstRcvd == f.rstRcvd &&
+           r.rstSent == f.rstSent && r.exchRcvd == f.exchRcvd && r.exchSent == f.exchSent &&
+           r.region == f.region && r.freqKhz == f.freqKhz && r.time == f.time;
+}
 
-} // namespace
-
-std::uint64_t HashQsoRecord(const QsoRecord& record) {
-    Fnv1a h;
-    for (const std::string* field :
-         {&record.call, &record.pairCall, &record.auxText, &record.band, &record.mode,
-          &record.rstRcvd, &record.rstSent, &record.exchRcvd, &record.exchSent, &record.region}) {
-        h.Add(*field);
-    }
-    h.Add(&record.freqKhz, sizeof record.freqKhz);
-    // 0.0 and -0.0 compare equal, so they must hash alike.
-    const double date = record.time.m_dt == 0.0 ? 0.0 : record.time.m_dt;
-    h.Add(&date, sizeof date);
-    h.Add(&record.time.m_status, sizeof record.time.m_status);
-    return h.Value();
+QsoHashes HashQso(const QsoFields& f) {
+    QsoHashes h;
+    h.call = HashText(f.call);
+    h.band = HashText(f.band);
+    h.mode = HashText(f.mode);
+    h.region = HashText(f.region);
+    return h;
 }
 
 } // namespace stats

@@ -14,7 +14,7 @@ std::string BandSortKey(const std::string& name) {
     return std::string(kKeyWidth - name.size(), '0') + name;
 }
 
-void OrderBands(std::vector<std::string>& names) {
+std::vector<std::size_t> BandOrder(const std::vector<std::string>& names) {
     std::vector<std::string> keys;
     keys.reserve(names.size());
     for (const std::string& name : names) {
@@ -34,22 +34,30 @@ void OrderBands(std::vector<std::string>& names) {
             return keys[a] == keys[b];
         }) != byKey.end();
     if (!tied) {
-        order = std::move(byKey);
-    } else {
-        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-            for (std::size_t j = i + 1; j < order.size(); ++j) {
-                if (keys[order[i]] < keys[order[j]]) {
-                    std::swap(order[i], order[j]);
-                }
+        return byKey;
+    }
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            if (keys[order[i]] < keys[order[j]]) {
+                std::swap(order[i], order[j]);
             }
         }
     }
+    return order;
+}
+
+void OrderBands(std::vector<std::string>& names) {
+    const std::vector<std::size_t> order = BandOrder(names);
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
     for (std::size_t index : order) {
         sorted.push_back(std::move(names[index]));
     }
     names = std::move(sorted);
+}
+
+void OrderBands(BandList& bands) {
+    bands.Reorder(BandOrder(bands.Names()));
 }
 
 } // namespace stats

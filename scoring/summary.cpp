@@ -48,7 +48,7 @@ Summary ScoreLog(const QsoLog& log, BandList& bands) {
     const int qsoCount = static_cast<int>(log.size());
     text = "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\n";
 
-    OrderBands(bands.Names());
+    OrderBands(bands);
 
     // One walk of the log fills every band's tally.
     std::unordered_map<std::string_view, BandTally> tallies;

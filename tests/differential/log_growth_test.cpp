@@ -65,7 +65,7 @@ TEST(LogGrowth, AllocatedBytesGrowInProportionToTheEntries) {
         std::uint64_t (*grow)();
     };
     const Case cases[] = {
-        {"QsoLog::Append", 16 * sizeof(QsoRecord),
+        {"QsoLog::Add", 16 * sizeof(QsoRecord),
          [] {
              QsoLog log;
              QsoRecord r;
@@ -77,7 +77,7 @@ TEST(LogGrowth, AllocatedBytesGrowInProportionToTheEntries) {
                      r.call = r.pairCall = "C" + std::to_string(i);
                      r.time = COleDateTime(41164.0 + static_cast<double>(i) / 86400.0,
                                            COleDateTime::valid);
-                     log.Append(r);
+                     log.Add(r);
                  }
              });
          }},

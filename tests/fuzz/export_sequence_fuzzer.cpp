@@ -1298,10 +1298,18 @@ class Session {
             REQUIRE(bandNames.insert(band).second); // no band twice
             REQUIRE(bands.Contains(band));
         }
+        // The records in log order; the log itself is walked, not indexed.
+        const std::vector<const QsoRecord*> records = [&] {
+            std::vector<const QsoRecord*> all;
+            for (const QsoRecord& r : log) {
+                all.push_back(&r);
+            }
+            return all;
+        }();
         std::vector<std::pair<std::uint64_t, std::size_t>> byHash;
-        byHash.reserve(log.size());
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            const QsoRecord& r = log[i];
+        byHash.reserve(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const QsoRecord& r = *records[i];
             REQUIRE(IsContestMode(r.mode));
             REQUIRE(!r.exchRcvd.empty() && !r.exchSent.empty());
             REQUIRE(bandNames.count(r.band) == 1); // every stored band is listed
@@ -1316,13 +1324,14 @@ class Session {
         for (std::size_t i = 0; i < byHash.size(); ++i) {
             for (std::size_t j = i + 1; j < byHash.size() && byHash[j].first == byHash[i].first;
                  ++j) {
-                REQUIRE(log[byHash[i].second] != log[byHash[j].second]);
+                REQUIRE(*records[byHash[i].second] != *records[byHash[j].second]);
             }
         }
 
+        REQUIRE(log.size() == records.size());
         REQUIRE(log.size() == model_.log.size());
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            REQUIRE(SameRecord(log[i], model_.log[i]));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            REQUIRE(SameRecord(*records[i], model_.log[i]));
         }
         REQUIRE(bands.size() == model_.bands.size());
         for (std::size_t i = 0; i < bands.size(); ++i) {

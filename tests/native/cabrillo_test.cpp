@@ -121,7 +121,7 @@ TEST(Cabrillo, CollectsOneLinePerQsoAfresh) {
     r.rstSent = r.rstRcvd = "59";
     r.exchSent = "00101";
     r.exchRcvd = "00202";
-    log.Append(r);
+    log.Add(r);
     StationProfile p = Profile();
     p.cabrilloLines = {"stale\r\n"};
     CollectCabrilloLines(p, log);

@@ -2,6 +2,7 @@
 
 #include "log/qso_log.h"
 #include "log/round.h"
+#include "tests/support/table_keys.h"
 #include "tools/host/host_calls.h"
 
 namespace stats {
@@ -24,7 +25,6 @@ QsoRecord Record(const std::string& call, const std::string& band = "80m",
 TEST(QsoRecord, EqualOnlyWhenEveryFieldIs) {
     const QsoRecord base = Record("RA3ABC");
     EXPECT_EQ(base, base);
-    EXPECT_EQ(HashQsoRecord(base), HashQsoRecord(QsoRecord(base)));
     const std::pair<const char*, void (*)(QsoRecord&)> changes[] = {
         {"call case", [](QsoRecord& r) { r.call = "ra3abc"; }},
         {"pairCall", [](QsoRecord& r) { r.pairCall = "X"; }},
@@ -48,18 +48,18 @@ TEST(QsoRecord, EqualOnlyWhenEveryFieldIs) {
     }
 }
 
-TEST(QsoRecord, ZeroAndNegativeZeroDatesAreEqualAndHashAlike) {
-    QsoRecord a = Record("X", "80m", "CW", COleDateTime(0.0, COleDateTime::valid));
-    QsoRecord b = Record("X", "80m", "CW", COleDateTime(-0.0, COleDateTime::valid));
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(HashQsoRecord(a), HashQsoRecord(b));
+TEST(QsoRecord, ZeroAndNegativeZeroDatesAreEqual) {
+    QsoLog log;
+    ASSERT_TRUE(log.Add(Record("X", "80m", "CW", COleDateTime(0.0, COleDateTime::valid))));
+    EXPECT_FALSE(log.Add(Record("X", "80m", "CW", COleDateTime(-0.0, COleDateTime::valid))));
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST(QsoLog, RemovalClosesTheGapInOrder) {
     QsoLog log;
-    log.Append(Record("A"));
-    log.Append(Record("B"));
-    log.Append(Record("C"));
+    log.Add(Record("A"));
+    log.Add(Record("B"));
+    log.Add(Record("C"));
     ASSERT_TRUE(log.RemoveFirst("A", "CW", "80m"));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].call, "B");
@@ -68,12 +68,75 @@ TEST(QsoLog, RemovalClosesTheGapInOrder) {
     EXPECT_TRUE(log.Contains(Record("C")));
 }
 
+std::vector<std::string> Calls(const QsoLog& log) {
+    std::vector<std::string> calls;
+    for (const QsoRecord& r : log) {
+        calls.push_back(r.call);
+    }
+    return calls;
+}
+
+TEST(QsoLog, RemovalMovesNoLaterRecordAndTheFreedSlotGoesToTheEnd) {
+    QsoLog log;
+    for (const char* call : {"A", "B", "C", "D"}) {
+        log.Add(Record(call));
+    }
+    const QsoRecord* c = &log[2];
+    const QsoRecord* d = &log[3];
+    ASSERT_TRUE(log.RemoveFirst("B", "CW", "80m"));
+    ASSERT_TRUE(log.RemoveFirst("A", "CW", "80m"));
+    EXPECT_EQ(&log[0], c);
+    EXPECT_EQ(&log[1], d);
+    log.Add(Record("E"));
+    log.Add(Record("F"));
+    log.Add(Record("G"));
+    EXPECT_EQ(Calls(log), (std::vector<std::string>{"C", "D", "E", "F", "G"}));
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].call, Calls(log)[i]) << i;
+    }
+    EXPECT_FALSE(log.Contains(Record("A")));
+    EXPECT_TRUE(log.Contains(Record("E")));
+    ASSERT_TRUE(log.RemoveFirst("G", "CW", "80m"));
+    ASSERT_TRUE(log.RemoveFirst("C", "CW", "80m"));
+    log.Add(Record("H"));
+    EXPECT_EQ(Calls(log), (std::vector<std::string>{"D", "E", "F", "H"}));
+}
+
+// Records whose keys share a table entry share a ring of slots there; the
+// texts still tell them apart.
+TEST(QsoLog, CallsSharingATableKeyStayApart) {
+    const auto [a, b] = testing::CallsSharingAKey(
+        [](const std::string& call) { return EntryTableKey(call, "CW", "80m"); });
+    QsoLog log;
+    log.Add(Record(a, "80m", "CW", OleTime(2012, 9, 12, 10, 1)));
+    log.Add(Record(b, "80m", "CW", OleTime(2012, 9, 12, 10, 2)));
+    log.Add(Record(a, "80m", "CW", OleTime(2012, 9, 12, 10, 3)));
+    EXPECT_FALSE(log.Add(Record(b, "80m", "CW", OleTime(2012, 9, 12, 10, 2))));
+    EXPECT_FALSE(log.Contains(Record(b, "80m", "CW", OleTime(2012, 9, 12, 10, 1))));
+    ASSERT_TRUE(log.RemoveFirst(b, "CW", "80m"));
+    EXPECT_FALSE(log.RemoveFirst(b, "CW", "80m"));
+    ASSERT_EQ(log.size(), 2u);
+    ASSERT_TRUE(log.RemoveFirst(a, "CW", "80m"));
+    EXPECT_EQ(log[0].time, OleTime(2012, 9, 12, 10, 3));
+
+    const std::int64_t round = RoundOf(CivilTime{2012, 9, 12, 10, 15, 0});
+    const auto [c, d] = testing::CallsSharingAKey(
+        [&](const std::string& call) { return RoundTableKey(call, "CW", round); });
+    log.Add(Record(c, "80m", "CW", OleTime(2012, 9, 12, 10, 5)));
+    EXPECT_TRUE(log.HasInRound(c, "CW", round));
+    EXPECT_FALSE(log.HasInRound(d, "CW", round));
+    log.Add(Record(d, "40m", "CW", OleTime(2012, 9, 12, 10, 6)));
+    ASSERT_TRUE(log.RemoveFirst(c, "CW", "80m"));
+    EXPECT_FALSE(log.HasInRound(c, "CW", round));
+    EXPECT_TRUE(log.HasInRound(d, "CW", round));
+}
+
 TEST(QsoLog, RemoveTakesTheEarliestMatchOnCallModeAndBand) {
     QsoLog log;
-    log.Append(Record("A", "80m", "CW", OleTime(2012, 9, 12, 11, 0)));
-    log.Append(Record("A", "40m", "CW", OleTime(2012, 9, 12, 9, 0)));
-    log.Append(Record("A", "80m", "CW", OleTime(2012, 9, 12, 9, 0)));
-    log.Append(Record("A", "80m", "SSB", OleTime(2012, 9, 12, 8, 0)));
+    log.Add(Record("A", "80m", "CW", OleTime(2012, 9, 12, 11, 0)));
+    log.Add(Record("A", "40m", "CW", OleTime(2012, 9, 12, 9, 0)));
+    log.Add(Record("A", "80m", "CW", OleTime(2012, 9, 12, 9, 0)));
+    log.Add(Record("A", "80m", "SSB", OleTime(2012, 9, 12, 8, 0)));
     ASSERT_TRUE(log.RemoveFirst("A", "CW", "80m"));
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].band, "40m");
@@ -87,10 +150,10 @@ TEST(QsoLog, RemoveTakesTheEarliestMatchOnCallModeAndBand) {
 
 TEST(QsoLog, AppendAfterRemovalKeepsTheOrderPerEntry) {
     QsoLog log;
-    log.Append(Record("A", "80m", "CW", OleTime(2012, 9, 12, 1, 0)));
-    log.Append(Record("A", "80m", "CW", OleTime(2012, 9, 12, 2, 0)));
+    log.Add(Record("A", "80m", "CW", OleTime(2012, 9, 12, 1, 0)));
+    log.Add(Record("A", "80m", "CW", OleTime(2012, 9, 12, 2, 0)));
     ASSERT_TRUE(log.RemoveFirst("A", "CW", "80m"));
-    log.Append(Record("A", "80m", "CW", OleTime(2012, 9, 12, 3, 0)));
+    log.Add(Record("A", "80m", "CW", OleTime(2012, 9, 12, 3, 0)));
     ASSERT_TRUE(log.RemoveFirst("A", "CW", "80m"));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].time, OleTime(2012, 9, 12, 3, 0));
@@ -98,11 +161,11 @@ TEST(QsoLog, AppendAfterRemovalKeepsTheOrderPerEntry) {
 
 TEST(QsoLog, ClearThenAppend) {
     QsoLog log;
-    log.Append(Record("A"));
-    log.Append(Record("B"));
+    log.Add(Record("A"));
+    log.Add(Record("B"));
     log.Clear();
     EXPECT_FALSE(log.Contains(Record("A")));
-    log.Append(Record("C"));
+    log.Add(Record("C"));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].call, "C");
     EXPECT_FALSE(log.RemoveFirst("A", "CW", "80m"));
@@ -111,8 +174,8 @@ TEST(QsoLog, ClearThenAppend) {
 TEST(QsoLog, RoundCountsFollowAppendAndRemove) {
     QsoLog log;
     const CivilTime now{2012, 9, 12, 10, 15, 0};
-    log.Append(Record("A", "80m", "CW", OleTime(2012, 9, 12, 10, 5)));
-    log.Append(Record("A", "40m", "CW", OleTime(2012, 9, 12, 10, 6)));
+    log.Add(Record("A", "80m", "CW", OleTime(2012, 9, 12, 10, 5)));
+    log.Add(Record("A", "40m", "CW", OleTime(2012, 9, 12, 10, 6)));
     EXPECT_TRUE(log.HasInRound("A", "CW", RoundOf(now)));
     ASSERT_TRUE(log.RemoveFirst("A", "CW", "80m"));
     EXPECT_TRUE(log.HasInRound("A", "CW", RoundOf(now)));

@@ -101,7 +101,7 @@ TEST(RoundCheck, RepeatOnlyInTheRoundThatIsRunning) {
     };
     for (const Case& c : cases) {
         QsoLog log;
-        log.Append(Stored("RA3ABC", "CW", "80m", c.stored));
+        log.Add(Stored("RA3ABC", "CW", "80m", c.stored));
         char warning[300] = "untouched";
         EXPECT_EQ(CheckRound(log, c.call, c.mode, c.now, warning), c.want) << c.label;
         if (c.want == 2) {
@@ -112,14 +112,14 @@ TEST(RoundCheck, RepeatOnlyInTheRoundThatIsRunning) {
 
 TEST(RoundCheck, AnotherBandInTheSameRoundIsARepeat) {
     QsoLog log;
-    log.Append(Stored("RA3ABC", "CW", "40m", OleTime(2012, 9, 12, 10, 5)));
+    log.Add(Stored("RA3ABC", "CW", "40m", OleTime(2012, 9, 12, 10, 5)));
     char warning[300];
     EXPECT_EQ(CheckRound(log, "RA3ABC", "CW", {2012, 9, 12, 10, 10, 0}, warning), 4);
 }
 
 TEST(RoundCheck, WarningBytesAreWindows1251) {
     QsoLog log;
-    log.Append(Stored("RA3ABC", "CW", "80m", OleTime(2012, 9, 12, 10, 5)));
+    log.Add(Stored("RA3ABC", "CW", "80m", OleTime(2012, 9, 12, 10, 5)));
     char warning[300];
     std::memset(warning, 'x', sizeof warning);
     ASSERT_EQ(CheckRound(log, "RA3ABC", "CW", {2012, 9, 12, 10, 15, 0}, warning), 4);

@@ -31,11 +31,11 @@ TEST(Summary, WorkedExample) {
     BandList bands;
     bands.Enter("80m");
     bands.Enter("160m");
-    log.Append(Stored("X", "80m", "CW", "R1"));
-    log.Append(Stored("Y", "80m", "CW", "R1"));
-    log.Append(Stored("X", "80m", "SSB", "R1"));
-    log.Append(Stored("X", "160m", "CW", "R1"));
-    log.Append(Stored("Z", "160m", "BPSK63", ""));
+    log.Add(Stored("X", "80m", "CW", "R1"));
+    log.Add(Stored("Y", "80m", "CW", "R1"));
+    log.Add(Stored("X", "80m", "SSB", "R1"));
+    log.Add(Stored("X", "160m", "CW", "R1"));
+    log.Add(Stored("Z", "160m", "BPSK63", ""));
     const Summary s = ScoreLog(log, bands);
     EXPECT_EQ(Visible(s.text), Visible(std::string(kHeader) + "160m\t 2\t 17\t 1\t 0\r\n"
                                                               "80m\t 3\t 21\t 2\t 1\r\n"
@@ -60,13 +60,13 @@ TEST(Summary, CountingRules) {
     for (const char* band : {"40m", "20m", "160M", "gone"}) {
         bands.Enter(band);
     }
-    log.Append(Stored("A", "40m", "CW", "MA", 1));
-    log.Append(Stored("A", "40m", "CW", "MA", 2)); // same pair, same region: 1 point more
-    log.Append(Stored("A", "40m", "SSB", "", 3));  // a new pair, no region
-    log.Append(Stored("B", "40m", "BPSK62", "SP", 4));
-    log.Append(Stored("A", "20m", "CW", "MA", 5)); // counted again on another band
-    log.Append(Stored("", "20m", "CW", "KA", 6));  // no call: only the total counts it
-    log.Append(Stored("C", "160M", "SSB", "", 7)); // not "160m": 1 point
+    log.Add(Stored("A", "40m", "CW", "MA", 1));
+    log.Add(Stored("A", "40m", "CW", "MA", 2)); // same pair, same region: 1 point more
+    log.Add(Stored("A", "40m", "SSB", "", 3));  // a new pair, no region
+    log.Add(Stored("B", "40m", "BPSK62", "SP", 4));
+    log.Add(Stored("A", "20m", "CW", "MA", 5)); // counted again on another band
+    log.Add(Stored("", "20m", "CW", "KA", 6));  // no call: only the total counts it
+    log.Add(Stored("C", "160M", "SSB", "", 7)); // not "160m": 1 point
     const Summary s = ScoreLog(log, bands);
     // 40m: 4 QSOs, regions MA SP, pairs A/CW A/SSB B/BPSK62: 6 + 4 + 15 = 25.
     // 20m: 1 QSO, MA, A/CW: 3 + 1 + 5 = 9. 160M: 1 + 5 = 6. "gone" sorts first: 'g'
