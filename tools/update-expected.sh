@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Rewrites the expected files of tests/expected/ from a run of the current
 # build, the one way they change:
-#   sample/  the sample log played in report mode (tools/player/play-sample.sh
-#            --update, which first checks the summary against the rules)
+#   sample/  the sample log played in report mode: the summary, the module's
+#            files, the player's report and its contest page
+#            (tools/player/play-sample.sh --update, which first checks the
+#            summary against the rules)
 #   wine/    files the Wine tests compare byte for byte (the test host run
 #            with STATS_UPDATE_EXPECTED=1)
 # Look at `git diff tests/expected` before committing what it wrote.

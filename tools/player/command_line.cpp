@@ -27,13 +27,14 @@ Command ParseCommandLine(const std::vector<std::string>& args, Options& options,
         } else if (arg == "--confirm") {
             options.report = true;
             options.confirm = true;
-        } else if (arg == "--dir" || arg == "--dll" || arg == "--summary") {
+        } else if (arg == "--dir" || arg == "--dll" || arg == "--summary" || arg == "--html") {
             if (!has(1)) {
                 return Command::kWrong;
             }
-            (arg == "--dir"   ? options.folder
-             : arg == "--dll" ? options.dll
-                              : options.summaryFile) = args[++i];
+            (arg == "--dir"       ? options.folder
+             : arg == "--dll"     ? options.dll
+             : arg == "--summary" ? options.summaryFile
+                                  : options.pageFile) = args[++i];
         } else if (arg == "--check") {
             if (!has(2)) {
                 return Command::kWrong;
@@ -100,6 +101,11 @@ const char* HelpText() {
            "                     running round. May be given more than once.\n"
            "  --summary FILE     also writes the summary and the counts line (and the claimed\n"
            "                     score line) to FILE, byte for byte\n"
+           "  --html FILE        writes the contest page to FILE (default: CALL-report.html in\n"
+           "                     the work folder): one self-contained HTML page with the\n"
+           "                     summary, the regions worked on each band, the QSOs of each\n"
+           "                     20-minute round, the modes, repeats in a round and every\n"
+           "                     record that did not count\n"
            "  --help             shows this text\n"
            "\n"
            "What the host's arguments get from an ADIF record:\n"

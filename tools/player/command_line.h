@@ -17,6 +17,7 @@ struct Options {
     std::string dll;
     std::vector<std::pair<std::string, std::string>> checks; // call, mode
     std::string summaryFile;
+    std::string pageFile; // the contest page; empty: CALL-report.html in the work folder
 };
 
 enum class Command { kPlay, kHelp, kWrong };

@@ -149,26 +149,26 @@ SummaryTable ReadSummary(std::string_view text) {
     return table;
 }
 
-ContestFigures WorkOutFigures(const ContestPageInput& input, const SummaryTable& summary) {
+ContestFigures WorkOutFigures(const PlayerRun& input, const SummaryTable& summary) {
     ContestFigures f;
-    std::vector<const PageQso*> stored;
-    for (const PageQso& q : input.qsos) {
+    std::vector<const RecordAccount*> stored;
+    for (const RecordAccount& q : input.records) {
         f.records += 1;
         switch (q.outcome) {
-        case QsoOutcome::kNotPlayed:
+        case RecordOutcome::kNotPlayed:
             f.notPlayed += 1;
             break;
-        case QsoOutcome::kAccepted:
+        case RecordOutcome::kAccepted:
             f.stored += 1;
             stored.push_back(&q);
             break;
-        case QsoOutcome::kRefusedWithLine:
+        case RecordOutcome::kRefusedWithLine:
             f.refusedWithLine += 1;
             break;
-        case QsoOutcome::kRefusedNoRegion:
+        case RecordOutcome::kRefusedNoRegion:
             f.refusedNoRegion += 1;
             break;
-        case QsoOutcome::kAlreadyHeld:
+        case RecordOutcome::kAlreadyHeld:
             f.alreadyHeld += 1;
             break;
         }
@@ -183,7 +183,7 @@ ContestFigures WorkOutFigures(const ContestPageInput& input, const SummaryTable&
     for (const SummaryRow& row : summary.bands) {
         addBand(row.label);
     }
-    for (const PageQso* q : stored) {
+    for (const RecordAccount* q : stored) {
         addBand(q->band);
     }
     const std::size_t bandCount = f.bands.size();
@@ -197,7 +197,7 @@ ContestFigures WorkOutFigures(const ContestPageInput& input, const SummaryTable&
     f.regionCount.assign(f.regions.size(), std::vector<int>(bandCount, 0));
 
     std::map<std::string, ModeRow> modes;
-    for (const PageQso* q : stored) {
+    for (const RecordAccount* q : stored) {
         const std::size_t band = bandIndex.at(q->band);
         f.qsosPerBand[band] += 1;
         if (const auto it = regionIndex.find(q->region); it != regionIndex.end()) {
@@ -228,13 +228,13 @@ ContestFigures WorkOutFigures(const ContestPageInput& input, const SummaryTable&
 
     // Rounds: the hours with a QSO and the short stretches between them.
     struct Placed {
-        const PageQso* qso;
+        const RecordAccount* qso;
         std::int64_t round;
         std::size_t band;
     };
     std::vector<Placed> placed;
     std::set<std::int64_t> qsoHours;
-    for (const PageQso* q : stored) {
+    for (const RecordAccount* q : stored) {
         CivilTime t{};
         if (!ToCivilTime(q->time, t)) {
             f.undated += 1;
@@ -281,19 +281,19 @@ ContestFigures WorkOutFigures(const ContestPageInput& input, const SummaryTable&
     f.rounds.erase(f.rounds.begin(), first);
 
     // Repeats: the same call and mode stored twice or more in one round.
-    std::map<std::tuple<std::int64_t, std::string, std::string>, std::vector<const PageQso*>>
+    std::map<std::tuple<std::int64_t, std::string, std::string>, std::vector<const RecordAccount*>>
         byRound;
     std::vector<std::tuple<std::int64_t, std::string, std::string>> firstSeen;
     for (const Placed& p : placed) {
         auto key = std::make_tuple(p.round, p.qso->call, p.qso->mode);
-        std::vector<const PageQso*>& group = byRound[key];
+        std::vector<const RecordAccount*>& group = byRound[key];
         if (group.empty()) {
             firstSeen.push_back(key);
         }
         group.push_back(p.qso);
     }
     for (const auto& key : firstSeen) {
-        const std::vector<const PageQso*>& group = byRound.at(key);
+        const std::vector<const RecordAccount*>& group = byRound.at(key);
         if (group.size() < 2) {
             continue;
         }

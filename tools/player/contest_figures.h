@@ -54,7 +54,7 @@ struct ModeRow {
 // every one after the first.
 struct RepeatGroup {
     RoundBar round; // its times; no counts
-    std::vector<const PageQso*> qsos;
+    std::vector<const RecordAccount*> qsos;
 };
 
 struct ContestFigures {
@@ -88,6 +88,6 @@ struct ContestFigures {
 
 constexpr int kMaxEmptyHours = 3;
 
-ContestFigures WorkOutFigures(const ContestPageInput& input, const SummaryTable& summary);
+ContestFigures WorkOutFigures(const PlayerRun& input, const SummaryTable& summary);
 
 } // namespace stats::player

@@ -165,9 +165,9 @@ int Percent(long long part, long long whole) {
 
 // The score the module computed: its answer, else (after a report, when it
 // answers -1) its summary's Score line.
-std::string ComputedScore(const ContestPageInput& input, const SummaryTable& summary) {
-    if (input.score >= 0) {
-        return std::to_string(input.score);
+std::string ComputedScore(const PlayerRun& input, const SummaryTable& summary) {
+    if (input.result >= 0) {
+        return std::to_string(input.result);
     }
     return summary.read ? summary.score.cells[0] : std::string();
 }
@@ -191,18 +191,19 @@ std::string Tally(const std::string& figure, const std::string& label, const std
            note + "</span></div>\n";
 }
 
-std::string Station(const ContestPageInput& input, const SummaryTable& summary) {
+std::string Station(const PlayerRun& input, const SummaryTable& summary) {
     const std::string kicker = summary.read && !summary.title.empty()
                                    ? HtmlCp1251(summary.title) + " &#183; contest report"
                                    : std::string("Contest report");
     std::string html = "<header class=\"station\">\n<div>\n<p class=\"kicker\">" + kicker +
                        "</p>\n<h1>" + HtmlCp1251(input.ownCall) + "</h1>\n";
-    html += "<dl><dt>Log file</dt><dd>" + HtmlCp1251(input.logFile) + "</dd>";
-    html += std::string("<dt>Read as</dt><dd>") + (input.cabrillo ? "Cabrillo" : "ADIF") +
+    html += "<dl><dt>Log file</dt><dd>" + HtmlCp1251(LogFileName(input)) + "</dd>";
+    html += std::string("<dt>Read as</dt><dd>") +
+            ((input.kind == LogKind::kCabrillo) ? "Cabrillo" : "ADIF") +
             "</dd></dl>\n</div>\n<div class=\"scores\">\n";
     const std::string computed = ComputedScore(input, summary);
     const std::string shown = computed.empty() ? "&#8212;" : computed;
-    if (input.cabrillo) {
+    if ((input.kind == LogKind::kCabrillo)) {
         const std::string claimed =
             input.claimedScore.empty() ? "&#8212;" : HtmlCp1251(input.claimedScore);
         long long claim = 0;
@@ -235,8 +236,7 @@ std::string Station(const ContestPageInput& input, const SummaryTable& summary) 
     return html;
 }
 
-std::string Tallies(const ContestPageInput& input, const ContestFigures& f,
-                    const SummaryTable& summary) {
+std::string Tallies(const PlayerRun& input, const ContestFigures& f, const SummaryTable& summary) {
     const int accepted = f.stored + f.alreadyHeld;
     const int refused = f.refusedWithLine + f.refusedNoRegion;
     std::string html = "<div class=\"tallies\">\n";
@@ -257,7 +257,7 @@ std::string Tallies(const ContestPageInput& input, const ContestFigures& f,
     return html;
 }
 
-std::string SummarySection(const ContestPageInput& input, const SummaryTable& summary,
+std::string SummarySection(const PlayerRun& input, const SummaryTable& summary,
                            const ContestFigures& f) {
     std::string html = "<section id=\"summary\">\n<h2>Score summary</h2>\n";
     if (!summary.read) {
@@ -430,7 +430,7 @@ std::string ModeSection(const ContestFigures& f) {
     return html;
 }
 
-std::string QsoLine(const PageQso& q) {
+std::string QsoLine(const RecordAccount& q) {
     return "#" + std::to_string(q.number) + " " + DateTimeText(q.time) + " " + HtmlCp1251(q.band);
 }
 
@@ -453,7 +453,7 @@ std::string RepeatSection(const ContestFigures& f) {
         const RoundBar& round = group.round;
         CivilTime last = round.first;
         last.minute += round.minutes - 1;
-        const PageQso& first = *group.qsos.front();
+        const RecordAccount& first = *group.qsos.front();
         html += "<tr><td>" + DateText(round.first) + " " + HourMinuteText(round.first) + "&#8211;" +
                 HourMinuteText(last) + "</td><td>" + HtmlCp1251(first.call) + "</td><td>" +
                 HtmlCp1251(first.mode) + "</td><td>";
@@ -469,13 +469,13 @@ std::string RepeatSection(const ContestFigures& f) {
 
 // The record's date and time; as the log writes them when they are no valid
 // date-time.
-std::string WhenText(const PageQso& q) {
+std::string WhenText(const RecordAccount& q) {
     const std::string text = DateTimeText(q.time);
     return text.empty() ? HtmlCp1251(q.timeAsWritten) : text;
 }
 
 // Why the module refused a QSO without a line of its own.
-std::string NoRegionReason(const PageQso& q) {
+std::string NoRegionReason(const RecordAccount& q) {
     const std::string_view key = RegionKey(q.call);
     if (key.size() < 2) {
         return "home-country call too short for a region key";
@@ -484,11 +484,11 @@ std::string NoRegionReason(const PageQso& q) {
 }
 
 // One table of the account: the records of one outcome.
-std::string AccountTable(const ContestPageInput& input, QsoOutcome outcome,
-                         const std::string& title, bool showQso) {
-    std::vector<const PageQso*> rows;
+std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, const std::string& title,
+                         bool showQso) {
+    std::vector<const RecordAccount*> rows;
     bool names = false;
-    for (const PageQso& q : input.qsos) {
+    for (const RecordAccount& q : input.records) {
         if (q.outcome == outcome) {
             rows.push_back(&q);
             names = names || !q.name.empty();
@@ -508,7 +508,7 @@ std::string AccountTable(const ContestPageInput& input, QsoOutcome outcome,
         html += "<th>Name</th>";
     }
     html += "<th>Reason</th></tr></thead>\n<tbody>\n";
-    for (const PageQso* q : rows) {
+    for (const RecordAccount* q : rows) {
         html += "<tr><td class=\"n\">" + std::to_string(q->number) + "</td><td>" +
                 HtmlCp1251(q->call) + "</td><td>" + WhenText(*q) + "</td>";
         if (showQso) {
@@ -519,9 +519,9 @@ std::string AccountTable(const ContestPageInput& input, QsoOutcome outcome,
             html += "<td>" + HtmlCp1251(q->name) + "</td>";
         }
         std::string reason = HtmlCp1251(q->reason);
-        if (reason.empty() && outcome == QsoOutcome::kRefusedNoRegion) {
+        if (reason.empty() && outcome == RecordOutcome::kRefusedNoRegion) {
             reason = NoRegionReason(*q);
-        } else if (reason.empty() && outcome == QsoOutcome::kAlreadyHeld) {
+        } else if (reason.empty() && outcome == RecordOutcome::kAlreadyHeld) {
             reason = "the module held an equal QSO already";
         }
         html += "<td class=\"reason\">" + reason + "</td></tr>\n";
@@ -530,25 +530,25 @@ std::string AccountTable(const ContestPageInput& input, QsoOutcome outcome,
     return html;
 }
 
-std::string AccountSection(const ContestPageInput& input, const ContestFigures& f) {
+std::string AccountSection(const PlayerRun& input, const ContestFigures& f) {
     std::string html = "<section id=\"account\">\n<h2>Records that did not count</h2>\n";
     if (f.notPlayed + f.refusedWithLine + f.refusedNoRegion + f.alreadyHeld == 0) {
         return html + "<p class=\"none\">None: the module stored every record of the "
                       "log.</p>\n</section>\n";
     }
     html += "<p class=\"lead\">Every record the module did not store, with its reason.</p>\n";
-    html += AccountTable(input, QsoOutcome::kNotPlayed, "Not played", false);
-    html += AccountTable(input, QsoOutcome::kRefusedWithLine,
+    html += AccountTable(input, RecordOutcome::kNotPlayed, "Not played", false);
+    html += AccountTable(input, RecordOutcome::kRefusedWithLine,
                          "Refused, listed in " + HtmlCp1251(UbnFileName(input.ownCall)), true);
-    html += AccountTable(input, QsoOutcome::kRefusedNoRegion, "Refused without a line", true);
-    html += AccountTable(input, QsoOutcome::kAlreadyHeld, "Already held", true);
+    html += AccountTable(input, RecordOutcome::kRefusedNoRegion, "Refused without a line", true);
+    html += AccountTable(input, RecordOutcome::kAlreadyHeld, "Already held", true);
     html += "</section>\n";
     return html;
 }
 
 } // namespace
 
-std::string RenderContestPage(const ContestPageInput& input) {
+std::string RenderContestPage(const PlayerRun& input) {
     const SummaryTable summary = ReadSummary(input.summaryText);
     const ContestFigures f = WorkOutFigures(input, summary);
     const std::vector<const BandColour*> colours = ColoursOf(f.bands);

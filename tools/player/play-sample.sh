@@ -31,7 +31,7 @@ work=$(realpath "$2")
 samples=$root/samples
 expected=$root/tests/expected/sample
 own=UA3VLM
-outputs=(summary.txt "$own.cbr" "$own-ubn.txt" "$own-player.txt")
+outputs=(summary.txt "$own.cbr" "$own-ubn.txt" "$own-player.txt" "$own-report.html")
 
 # Start from the bundled settings only, so that every run gives the same
 # files. The folder is emptied first: only an empty one, or one this script
@@ -77,11 +77,13 @@ compare)
   # What the player prints begins with that same summary.
   size=$(stat -c %s "$expected/summary.txt")
   compare "$expected/summary.txt" <(head -c "$size" "$work/player-output.txt")
+  # The contest page parses as well-formed HTML with SVG.
+  python3 "$root/tools/player/tests/check_page.py" "$work/$own-report.html" || differs=1
   if [ "$differs" -ne 0 ]; then
     exit 1
   fi
-  echo "The summary, $own.cbr, $own-ubn.txt and $own-player.txt equal tests/expected/sample/" \
-    "byte for byte."
+  echo "The summary, $own.cbr, $own-ubn.txt, $own-player.txt and $own-report.html equal" \
+    "tests/expected/sample/ byte for byte."
   ;;
 update)
   compare <("$root/tools/gen-sample-log.py" --summary) "$work/summary.txt"

@@ -9,6 +9,7 @@
 #include "tools/player/adif_reader.h"
 #include "tools/player/command_line.h"
 #include "tools/player/console.h"
+#include "tools/player/contest_page.h"
 #include "tools/player/host_session.h"
 #include "tools/player/log_input.h"
 #include "tools/player/play_log.h"
@@ -57,6 +58,8 @@ int Play(const Options& options) {
         FullPath(options.dll.empty() ? host::ProgramFolder() + "\\Stats.dll" : options.dll);
     const std::string summaryFile =
         options.summaryFile.empty() ? std::string() : FullPath(options.summaryFile);
+    const std::string pageFile =
+        options.pageFile.empty() ? std::string() : FullPath(options.pageFile);
     if (!EnterWorkFolder(options.folder)) {
         Complain("cannot work in " + FullPath(options.folder));
         return kExitUsage;
@@ -104,6 +107,10 @@ int Play(const Options& options) {
     if (!WriteWholeFile(report, ReportText(run))) {
         Complain("cannot write " + report);
     }
+    const std::string page = pageFile.empty() ? PageFileName(ownCall) : pageFile;
+    if (!WriteWholeFile(page, RenderContestPage(run))) {
+        Complain("cannot write " + page);
+    }
     Say("Work folder: " + CurrentFolder() + "\r\n");
     if (options.confirm) {
         Say(confirmed ? "Station details: confirmed with OK\r\n"
@@ -114,6 +121,7 @@ int Play(const Options& options) {
         Say("Cabrillo log: " + Written(CabrilloFileName(ownCall)) + "\r\n");
     }
     Say(ReportMention(run));
+    Say("Contest page: " + page + "\r\n");
     return 0;
 }
 

@@ -45,12 +45,6 @@ std::string RecordLine(const RecordAccount& record) {
            WhatHappened(record) + kEnd;
 }
 
-// The last part of a path, as either system writes it.
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Plural(int count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -144,10 +138,13 @@ std::string ReportFileName(std::string_view ownCall) {
     return CabrilloFileBase(ownCall) + "-player.txt";
 }
 
+std::string PageFileName(std::string_view ownCall) {
+    return CabrilloFileBase(ownCall) + "-report.html";
+}
+
 std::string ReportText(const PlayerRun& run) {
     const OutcomeCounts c = CountOutcomes(run);
-    std::string text = "Stats player: own call " + run.ownCall + ", log " +
-                       FileNameOf(run.logFile) +
+    std::string text = "Stats player: own call " + run.ownCall + ", log " + LogFileName(run) +
                        (run.kind == LogKind::kCabrillo ? " (Cabrillo)" : " (ADIF)") + kEnd;
     text += CountsLine(run);
     text += ClaimedScoreLine(run);

@@ -40,6 +40,9 @@ std::string ClaimedScoreLine(const PlayerRun& run);
 // for the own call) followed by "-player.txt", so it stands beside it.
 std::string ReportFileName(std::string_view ownCall);
 
+// The contest page's file beside it: CALL-report.html.
+std::string PageFileName(std::string_view ownCall);
+
 // The report file's text, Windows line ends.
 std::string ReportText(const PlayerRun& run);
 

@@ -56,4 +56,11 @@ struct PlayerRun {
     std::vector<RecordAccount> records; // every QSO record of the log, in file order
 };
 
+// The log's file name without its folders, as the report and the page show
+// it, so that they read the same wherever the log was played from.
+inline std::string LogFileName(const PlayerRun& run) {
+    const std::size_t slash = run.logFile.find_last_of("\\/");
+    return slash == std::string::npos ? run.logFile : run.logFile.substr(slash + 1);
+}
+
 } // namespace stats::player

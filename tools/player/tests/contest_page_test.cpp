@@ -12,10 +12,11 @@
 namespace stats::player {
 namespace {
 
-PageQso Qso(std::size_t number, const std::string& call, int hour, int minute,
-            const std::string& band, const std::string& mode, const std::string& region,
-            QsoOutcome outcome = QsoOutcome::kAccepted, const std::string& reason = "") {
-    PageQso q;
+RecordAccount Qso(std::size_t number, const std::string& call, int hour, int minute,
+                  const std::string& band, const std::string& mode, const std::string& region,
+                  RecordOutcome outcome = RecordOutcome::kAccepted,
+                  const std::string& reason = "") {
+    RecordAccount q;
     q.number = number;
     q.call = call;
     q.time = OleTime(2024, 2, 18, hour, minute, 10);
@@ -31,8 +32,8 @@ PageQso Qso(std::size_t number, const std::string& call, int hour, int minute,
 // MA on two bands, SL and most others on none, the 09:20 round empty, a
 // repeat of RA3AAA in CW in the 09:00 round (on two bands), and a record of
 // every kind that does not count.
-ContestPageInput SmallLog() {
-    ContestPageInput input;
+PlayerRun SmallLog() {
+    PlayerRun input;
     input.ownCall = "UA3VLM";
     input.logFile = "small.adi";
     input.summaryText = "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\n"
@@ -40,24 +41,25 @@ ContestPageInput SmallLog() {
                         "80m\t 4\t 36\t 2\t 2\r\n"
                         "Total\t 5\t 46\t 3\t 2\r\n"
                         "Score\t 46\r\n";
-    input.score = 46;
-    input.qsos = {
+    input.result = 46;
+    input.records = {
         Qso(1, "RA3AAA", 9, 5, "80m", "CW", "MA"),
         Qso(2, "RA3AAA", 9, 10, "160m", "CW", "MA"),
         Qso(3, "RA1AAA", 9, 12, "80m", "CW", "SP"),
-        Qso(4, "UA1EAA", 9, 44, "80m", "SSB", "", QsoOutcome::kRefusedNoRegion),
-        Qso(5, "RV6LX", 9, 46, "80m", "RTTY", "", QsoOutcome::kRefusedWithLine, "No contest mode"),
+        Qso(4, "UA1EAA", 9, 44, "80m", "SSB", "", RecordOutcome::kRefusedNoRegion),
+        Qso(5, "RV6LX", 9, 46, "80m", "RTTY", "", RecordOutcome::kRefusedWithLine,
+            "No contest mode"),
         Qso(6, "RA6AA", 9, 50, "80m", "SSB", "KR"),
         Qso(7, "RA9AA", 10, 5, "80m", "SSB", "CB"),
-        Qso(8, "RA9AA", 10, 5, "80m", "SSB", "", QsoOutcome::kAlreadyHeld),
+        Qso(8, "RA9AA", 10, 5, "80m", "SSB", "", RecordOutcome::kAlreadyHeld),
     };
-    PageQso broken;
+    RecordAccount broken;
     broken.number = 9;
-    broken.outcome = QsoOutcome::kNotPlayed;
+    broken.outcome = RecordOutcome::kNotPlayed;
     broken.call = "RA3BBB";
     broken.timeAsWritten = "20240231 0960";
     broken.reason = "record 9: no valid QSO_DATE";
-    input.qsos.push_back(broken);
+    input.records.push_back(broken);
     return input;
 }
 
@@ -156,8 +158,8 @@ TEST(ContestPage, SmallLog) {
     EXPECT_NE(account.find("<h3>Already held (1)</h3>"), account.npos);
     EXPECT_NE(account.find("the module held an equal QSO already"), account.npos);
     // A reason the player gives stands in place of the page's own.
-    ContestPageInput told = SmallLog();
-    told.qsos[7].reason = "held since record 7";
+    PlayerRun told = SmallLog();
+    told.records[7].reason = "held since record 7";
     EXPECT_NE(RenderContestPage(told).find("<td class=\"reason\">held since record 7</td>"),
               std::string::npos);
 
@@ -172,20 +174,20 @@ TEST(ContestPage, SmallLog) {
 }
 
 TEST(ContestPage, SameInputSameBytes) {
-    const ContestPageInput input = SmallLog();
+    const PlayerRun input = SmallLog();
     const std::string first = RenderContestPage(input);
-    ContestPageInput other = SmallLog();
-    other.qsos.resize(2);
+    PlayerRun other = SmallLog();
+    other.records.resize(2);
     RenderContestPage(other);
     EXPECT_EQ(RenderContestPage(input), first);
 }
 
 TEST(ContestPage, LogTextsAreConvertedAndEscaped) {
-    ContestPageInput input = SmallLog();
+    PlayerRun input = SmallLog();
     input.ownCall = "R<3>&A";
-    input.logFile = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0.adi";  // Велмора.adi in Windows-1251
-    input.qsos[8].name = "\xD1\xE5\xF0\xE3\xE5\xE9\x01"; // Сергей and a control character
-    input.qsos[8].reason = "no <CALL> & no \"date\"";
+    input.logFile = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0.adi";     // Велмора.adi in Windows-1251
+    input.records[8].name = "\xD1\xE5\xF0\xE3\xE5\xE9\x01"; // Сергей and a control character
+    input.records[8].reason = "no <CALL> & no \"date\"";
     const std::string page = RenderContestPage(input);
     EXPECT_NE(page.find("<h1>R&lt;3&gt;&amp;A</h1>"), std::string::npos);
     EXPECT_NE(page.find(u8"<dd>Велмора.adi</dd>"), std::string::npos);
@@ -212,10 +214,10 @@ TEST(ContestPage, CabrilloClaimBesideComputedScore) {
         {"after a report", "46", -1, ">46</span><span class=\"verdict agrees\">"},
     };
     for (const Case& c : cases) {
-        ContestPageInput input = SmallLog();
-        input.cabrillo = true;
+        PlayerRun input = SmallLog();
+        input.kind = LogKind::kCabrillo;
         input.claimedScore = c.claimed;
-        input.score = c.score;
+        input.result = c.score;
         const std::string page = RenderContestPage(input);
         EXPECT_NE(page.find(c.expected), std::string::npos) << c.label;
         EXPECT_NE(page.find("<dd>Cabrillo</dd>"), std::string::npos) << c.label;
@@ -223,7 +225,7 @@ TEST(ContestPage, CabrilloClaimBesideComputedScore) {
 }
 
 TEST(ContestPage, SummaryOfAnotherShapeShownAsItIs) {
-    ContestPageInput input = SmallLog();
+    PlayerRun input = SmallLog();
     input.summaryText = "Velmora <b>\r\n80m 4\r\n";
     const std::string page = RenderContestPage(input);
     EXPECT_NE(page.find("<pre class=\"raw\">Velmora &lt;b&gt;\r\n80m 4\r\n</pre>"),
@@ -278,11 +280,11 @@ TEST(ContestSummary, ReadsTheModulesText) {
 // The rounds of a log of accepted 80m QSOs at these times, as "HH:MM count"
 // with "gap" where hours are left out.
 std::string Rounds(const std::vector<COleDateTime>& times, ContestFigures* figures = nullptr) {
-    ContestPageInput input;
+    PlayerRun input;
     for (std::size_t i = 0; i < times.size(); ++i) {
-        PageQso q = Qso(i + 1, "RA3AAA", 0, 0, "80m", "CW", "MA");
+        RecordAccount q = Qso(i + 1, "RA3AAA", 0, 0, "80m", "CW", "MA");
         q.time = times[i];
-        input.qsos.push_back(q);
+        input.records.push_back(q);
     }
     const ContestFigures f = WorkOutFigures(input, SummaryTable());
     std::string text;
