@@ -349,7 +349,7 @@ std::size_t StringHeap(const std::string& s) {
 struct Memory {
     std::size_t qsos = 0;
     double recordBytes = 0;  // the records themselves, strings included
-    double indexBytes = 0;   // QsoLog and BandList indexes, as they count them
+    double indexBytes = 0;   // QsoLog, BandList and ScoreTally indexes, as they count them
     double exactHeap = 0;    // heap of a vector copy of the records, exactly their size
     double appendedHeap = 0; // heap of a vector the records were appended to one by one
     double moduleHeap = 0;   // heap of the whole pass in the module
@@ -374,7 +374,8 @@ Memory MeasureMemory(std::size_t n) {
         }
     }
     m.recordBytes = static_cast<double>(records) / static_cast<double>(n);
-    m.indexBytes = static_cast<double>(log.IndexBytes() + subject->module.Bands().IndexBytes()) /
+    m.indexBytes = static_cast<double>(log.IndexBytes() + subject->module.Bands().IndexBytes() +
+                                       subject->module.Tally().IndexBytes()) /
                    static_cast<double>(n);
     {
         const std::size_t start = HeapInUse();

@@ -56,7 +56,7 @@ int StatsModule::CheckCall(std::string_view workedCall, std::string_view mode,
 }
 
 const char* StatsModule::GetResult(int* result) {
-    Summary summary = ScoreLog(log_, bands_);
+    Summary summary = WriteSummary(tally_, bands_, log_.size());
     summaryText_ = std::move(summary.text);
     claimedScore_ = summary.score;
     if (result != nullptr) {

@@ -11,6 +11,7 @@
 #include "log/ubn_file.h"
 #include "platform/platform.h"
 #include "report/station_profile.h"
+#include "scoring/score_tally.h"
 
 namespace stats {
 
@@ -32,6 +33,7 @@ class StatsModule {
 
     const QsoLog& Log() const { return log_; }
     const BandList& Bands() const { return bands_; }
+    const ScoreTally& Tally() const { return tally_; }
     const StationProfile& Profile() const { return profile_; }
     int ReportMode() const { return reportMode_; }
 
@@ -39,6 +41,7 @@ class StatsModule {
     Platform platform_;
     StationProfile profile_;
     QsoLog log_;
+    ScoreTally tally_{log_}; // follows the log
     BandList bands_;
     std::string summaryText_;
     int claimedScore_ = 0;

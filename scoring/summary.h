@@ -1,9 +1,11 @@
 // The score summary: per-band QSOs, points and mode counts, totals, score.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "log/qso_log.h"
+#include "scoring/score_tally.h"
 
 namespace stats {
 
@@ -12,9 +14,11 @@ struct Summary {
     int score = 0;
 };
 
-// Orders the band list and scores every band of it from the log. A QSO is
-// worth 1 point (2 on "160m"), each distinct region 3 points once per band and
-// each distinct callsign-and-mode 5 points once per band.
-Summary ScoreLog(const QsoLog& log, BandList& bands);
+// Orders the band list and writes a line for every band of it from the
+// tallies, then the totals, whose QSO count is `qsoCount` (the size of the
+// log, records without a call included). A QSO is worth 1 point (2 on
+// "160m"), each distinct region 3 points once per band and each distinct
+// callsign-and-mode 5 points once per band.
+Summary WriteSummary(const ScoreTally& tally, BandList& bands, std::size_t qsoCount);
 
 } // namespace stats

@@ -15,6 +15,7 @@
 
 #include "log/round.h"
 #include "plugin/stats_exports.h"
+#include "scoring/summary.h"
 #include "tests/support/allocation_failure.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
@@ -27,6 +28,7 @@ using host::CallCheck;
 using host::CallQsoExport;
 using host::CallReset;
 using host::HostQso;
+using testing::Visible;
 
 std::vector<QsoRecord> LogRecords() {
     return std::vector<QsoRecord>(TheModule().Log().begin(), TheModule().Log().end());
@@ -54,6 +56,29 @@ std::vector<std::string> FilesHere() {
     return names;
 }
 
+// The summary made afresh from the records and bands the module holds.
+std::string FreshSummary() {
+    QsoLog log;
+    ScoreTally tally(log);
+    BandList bands;
+    for (const std::string& band : TheModule().Bands()) {
+        bands.Enter(band);
+    }
+    for (const QsoRecord& record : TheModule().Log()) {
+        log.Add(record);
+    }
+    return WriteSummary(tally, bands, log.size()).text;
+}
+
+// The summary GetResult0 writes from the module's tallies is the one made
+// afresh: the tallies never part from the log, also not after a call that
+// ran out of memory left the log as it was.
+void ExpectTalliesFollowTheLog() {
+    const std::string fresh = FreshSummary();
+    int score = 0;
+    EXPECT_EQ(Visible(GetResult0(&score)), Visible(fresh));
+}
+
 HostQso Qso(const std::string& call, const std::string& mode, const std::string& band, int minute) {
     HostQso q;
     q.workedCall = call;
@@ -63,25 +88,34 @@ HostQso Qso(const std::string& call, const std::string& mode, const std::string&
     return q;
 }
 
+HostQso Foreign(const std::string& call, const std::string& mode, const std::string& band,
+                int minute) {
+    HostQso q = Qso(call, mode, band, minute);
+    q.countryPrefix = "DL";
+    return q;
+}
+
 // The log every case starts from: two records of one call, mode and band
 // (so removal has an earlier and a later one), one on another band, one of a
-// foreign station.
+// foreign station, one without a call (counted only in the total).
 void FillLog() {
     CallQsoExport(&AddData0, Qso("RA3ABC", "CW", "80m", 5));
     CallQsoExport(&AddData0, Qso("RA3ABC", "CW", "40m", 6));
-    HostQso foreign = Qso("DL1ABC", "SSB", "80m", 7);
-    foreign.countryPrefix = "DL";
-    CallQsoExport(&AddData0, foreign);
+    CallQsoExport(&AddData0, Foreign("DL1ABC", "SSB", "80m", 7));
+    CallQsoExport(&AddData0, Foreign("", "CW", "80m", 8));
     CallQsoExport(&AddData0, Qso("RA3ABC", "CW", "80m", 12));
 }
 
 // The log goes on working through the exports: another QSO and `again` (the
 // QSO of the call that ran out of memory) can be added, every stored record is
 // found by the round check and removed by its call, mode and band (always the
-// earliest match), and a new QSO can be stored and found afterwards.
+// earliest match) while the summary follows, and a new QSO can be stored and
+// found afterwards.
 void ExpectLogWorks(const HostQso& again) {
+    ExpectTalliesFollowTheLog();
     CallQsoExport(&AddData0, Qso("RA3ABE", "SSB", "15m", 11));
     CallQsoExport(&AddData0, again);
+    ExpectTalliesFollowTheLog();
     std::vector<QsoRecord> expected = LogRecords();
     char warning[300];
     while (!expected.empty()) {
@@ -104,6 +138,7 @@ void ExpectLogWorks(const HostQso& again) {
             }
         }
         ASSERT_EQ(LogRecords(), expected);
+        ExpectTalliesFollowTheLog();
     }
     testing::TheFakePlatform().clock.now = {2012, 9, 12, 10, 15, 0};
     EXPECT_EQ(CallCheck(&CheckCall0, "RA3ABC", "CW", nullptr, warning), 2);
@@ -163,8 +198,11 @@ TEST_P(OutOfMemoryTest, AddDataRefusesAndKeepsTheLog) {
     };
     const Case cases[] = {
         {"new band", Qso("RA3ABD", "CW", "20m", 8), 1, true},
+        {"new band of a long name", Qso("RA3ABD", "CW", "a band name longer than 15", 8), 1, true},
         {"call, mode and band held", Qso("RA3ABC", "CW", "80m", 13), 1, true},
         {"same round held", Qso("RA3ABC", "CW", "15m", 14), 1, true},
+        {"new region on a band", Qso("RA9ABC", "CW", "80m", 14), 1, true},
+        {"without a call", Foreign("", "SSB", "40m", 9), 1, true},
         {"already held", Qso("RA3ABC", "CW", "80m", 5), 1, false},
         {"foreign mode", Qso("RA3ABD", "RTTY", "20m", 8), 0, false},
         {"no region", noRegion, 0, false},
@@ -173,11 +211,14 @@ TEST_P(OutOfMemoryTest, AddDataRefusesAndKeepsTheLog) {
         SCOPED_TRACE(c.label);
         std::vector<QsoRecord> before;
         std::vector<std::string> bandsBefore;
+        std::string summaryBefore;
         int result = -1;
         ForEachFailurePoint(
             persistent(),
             [&] {
                 FreshPass();
+                int score = 0;
+                summaryBefore = GetResult0(&score);
                 before = LogRecords();
                 bandsBefore = BandNames();
             },
@@ -193,6 +234,10 @@ TEST_P(OutOfMemoryTest, AddDataRefusesAndKeepsTheLog) {
                     EXPECT_EQ(LogRecords(), before);
                     // The band may have been entered before memory ran out.
                     EXPECT_TRUE(BandNames() == bandsBefore || BandNames() == bandsAdded);
+                    if (BandNames() == bandsBefore) {
+                        int score = 0;
+                        EXPECT_EQ(Visible(GetResult0(&score)), Visible(summaryBefore));
+                    }
                 } else {
                     EXPECT_EQ(result, c.result);
                     EXPECT_EQ(LogRecords().size(), before.size() + (c.stored ? 1 : 0));
@@ -202,7 +247,8 @@ TEST_P(OutOfMemoryTest, AddDataRefusesAndKeepsTheLog) {
     }
 }
 
-TEST_P(OutOfMemoryTest, RemoveDataRefusesAndKeepsTheLog) {
+// Removal needs no memory at all: it never fails.
+TEST_P(OutOfMemoryTest, RemoveDataNeedsNoMemory) {
     struct Case {
         const char* label;
         HostQso qso;
@@ -211,6 +257,8 @@ TEST_P(OutOfMemoryTest, RemoveDataRefusesAndKeepsTheLog) {
     const Case cases[] = {
         {"earlier of two", Qso("RA3ABC", "CW", "80m", 30), 1},
         {"only one", Qso("DL1ABC", "SSB", "80m", 30), 1},
+        {"last of its band", Qso("RA3ABC", "CW", "40m", 30), 1},
+        {"without a call", Qso("", "CW", "80m", 30), 1},
         {"none", Qso("RA3ABC", "SSB", "80m", 30), 0},
     };
     for (const Case& c : cases) {
@@ -225,13 +273,9 @@ TEST_P(OutOfMemoryTest, RemoveDataRefusesAndKeepsTheLog) {
             },
             [&] { result = CallQsoExport(&RemoveData0, c.qso); },
             [&](bool failed) {
-                if (failed) {
-                    EXPECT_EQ(result, 0);
-                    EXPECT_EQ(LogRecords(), before);
-                } else {
-                    EXPECT_EQ(result, 1);
-                    EXPECT_EQ(LogRecords().size(), before.size() - c.removed);
-                }
+                EXPECT_FALSE(failed);
+                EXPECT_EQ(result, 1);
+                EXPECT_EQ(LogRecords().size(), before.size() - c.removed);
                 ExpectLogWorks(c.qso);
             });
     }
