@@ -7,6 +7,7 @@
 // STATS_DIFF_SEQUENCES and STATS_DIFF_FIRST_SEED widen or move the run.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -172,6 +173,11 @@ bool SameFields(const StationDialogFields& a, const StationDialogFields& b) {
 struct Reached {
     int repeatsWarned = 0;
     int recordsRemoved = 0;
+    int removedOnlyOfRegion = 0; // the only record of its region on its band
+    int removedOnlyOfPair = 0;   // the only record of its call and mode on its band
+    int removedLastOfBand = 0;
+    int removedWithoutCall = 0;
+    int addedAgain = 0; // a removed record stored again
     int duplicatesHeld = 0;
     int refusedWithLine = 0;
     int refusedForRegion = 0;
@@ -207,10 +213,14 @@ class Sequence {
         for (int i = 0; i < steps; ++i) {
             const double r = Uniform();
             bool same;
-            if (r < 0.45) {
+            if (r < 0.38) {
                 same = Add();
-            } else if (r < 0.60) {
+            } else if (r < 0.48) {
                 same = Remove();
+            } else if (r < 0.56) {
+                same = RemoveStored();
+            } else if (r < 0.60) {
+                same = AddAgain();
             } else if (r < 0.78) {
                 same = Check();
             } else if (r < 0.94) {
@@ -437,6 +447,93 @@ class Sequence {
         return true;
     }
 
+    // Removes a stored record by its call, mode and band, noting what the
+    // removal takes from the summary; the summaries are often compared right
+    // after. The QSO is kept to be added again.
+    bool RemoveStored() {
+        const QsoLog& log = module_->Log();
+        if (log.empty()) {
+            return true;
+        }
+        const QsoRecord chosen = log[Pick(log.size())];
+        // RemoveData0 takes the first record of the chosen one's call, mode and band.
+        const QsoRecord* first = nullptr;
+        for (const QsoRecord& r : log) {
+            if (r.call == chosen.call && r.mode == chosen.mode && r.band == chosen.band) {
+                first = &r;
+                break;
+            }
+        }
+        bool otherOfRegion = false;
+        bool otherOfPair = false;
+        bool otherOfBand = false;
+        for (const QsoRecord& r : log) {
+            if (&r == first || r.band != first->band) {
+                continue;
+            }
+            otherOfBand = true;
+            if (!r.call.empty()) {
+                otherOfRegion = otherOfRegion || r.region == first->region;
+                otherOfPair =
+                    otherOfPair || (r.pairCall == first->pairCall && r.mode == first->mode);
+            }
+        }
+        const QsoRecord removed = *first;
+        reached_.removedOnlyOfRegion +=
+            !removed.call.empty() && !removed.region.empty() && !otherOfRegion;
+        reached_.removedOnlyOfPair += !removed.call.empty() && !otherOfPair;
+        reached_.removedLastOfBand += !otherOfBand;
+        reached_.removedWithoutCall += removed.call.empty();
+
+        // The QSO the host reported for it: a region comes back from the call
+        // with a home-country prefix, and a record without one had another.
+        HostQso q;
+        q.ownCall = From(kOwnCalls);
+        q.workedCall = removed.call;
+        q.time = removed.time;
+        const std::uint64_t hz = std::uint64_t{removed.freqKhz} * 1000 + Pick(1000);
+        q.freqHz = static_cast<std::uint32_t>(std::min<std::uint64_t>(hz, 0xFFFFFFFFu));
+        q.mode = removed.mode;
+        q.rstSent = removed.rstSent;
+        q.rstRcvd = removed.rstRcvd;
+        q.exchSent = removed.exchSent;
+        q.exchRcvd = removed.exchRcvd;
+        q.countryPrefix = removed.region.empty() ? "DL" : "UA";
+        q.auxText = removed.auxText;
+        q.band = removed.band;
+        removed_.push_back(q);
+
+        trail_.push_back("RemoveData0 (stored) " + Describe(q));
+        const std::size_t before = log.size();
+        const int m = module_->RemoveData(ToReport(q));
+        const int r = reference_->RemoveData(ToReport(q));
+        if (m != r) {
+            return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        }
+        if (log.size() != before - 1) {
+            return Differ("RemoveData0 of a stored record removed none");
+        }
+        ++reached_.recordsRemoved;
+        return Chance(0.5) ? Result() : true;
+    }
+
+    // Adds a QSO removed before once more.
+    bool AddAgain() {
+        if (removed_.empty()) {
+            return true;
+        }
+        const HostQso q = removed_[Pick(removed_.size())];
+        trail_.push_back("AddData0 (again) " + Describe(q));
+        const std::size_t before = module_->Log().size();
+        const int m = module_->AddData(ToReport(q));
+        const int r = reference_->AddData(ToReport(q));
+        if (m != r) {
+            return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        }
+        reached_.addedAgain += module_->Log().size() > before;
+        return Chance(0.5) ? Result() : true;
+    }
+
     bool Check() {
         CivilTime now = From(kClockTimes);
         std::string call = From(kCalls);
@@ -512,6 +609,7 @@ class Sequence {
     std::unique_ptr<StatsModule> module_;
     std::unique_ptr<reference::ReferenceModule> reference_;
     std::vector<HostQso> offered_;
+    std::vector<HostQso> removed_; // QSOs of records taken out by RemoveStored
     std::vector<std::string> trail_;
     bool sorted_ = false;
     int reportMode_ = 0;
@@ -541,6 +639,11 @@ TEST(Differential, ModuleAndReferenceAgreeOnRandomCallSequences) {
     if (sequences >= 1000) {
         EXPECT_GT(reached.repeatsWarned, 0);
         EXPECT_GT(reached.recordsRemoved, 0);
+        EXPECT_GT(reached.removedOnlyOfRegion, 0);
+        EXPECT_GT(reached.removedOnlyOfPair, 0);
+        EXPECT_GT(reached.removedLastOfBand, 0);
+        EXPECT_GT(reached.removedWithoutCall, 0);
+        EXPECT_GT(reached.addedAgain, 0);
         EXPECT_GT(reached.duplicatesHeld, 0);
         EXPECT_GT(reached.refusedWithLine, 0);
         EXPECT_GT(reached.refusedForRegion, 0);
