@@ -1,7 +1,6 @@
 #include "log/qso_log.h"
 
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "log/round.h"
@@ -17,12 +16,26 @@ template <typename T> void ReserveOneMore(std::vector<T>& v) {
     }
 }
 
+// Both indexes share one table. The low bits of a key, which choose its
+// place in the table (up to 2^20 places), come from the call and mode alone,
+// so that a record's two keys lie side by side and a change that touches both
+// reads one stretch of memory, not two far apart; the high bits tell the
+// index and the band or the round.
+constexpr int kStationBits = 20;
+constexpr TableKey kStationMask = (TableKey{1} << kStationBits) - 1;
+constexpr TableKey kRoundIndex = TableKey{1} << kStationBits;
+
+TableKey IndexKey(std::uint64_t call, std::uint64_t mode, std::uint64_t within, TableKey index) {
+    return (ToTableKey(MixKey(call, mode)) & kStationMask) | index |
+           (ToTableKey(MixKey(within)) << (kStationBits + 1));
+}
+
 TableKey EntryKey(std::uint64_t call, std::uint64_t mode, std::uint64_t band) {
-    return ToTableKey(MixKey(call, mode, band));
+    return IndexKey(call, mode, band, 0);
 }
 
 TableKey RoundKey(std::uint64_t call, std::uint64_t mode, std::int64_t round) {
-    return ToTableKey(MixKey(call, mode, static_cast<std::uint64_t>(round)));
+    return IndexKey(call, mode, static_cast<std::uint64_t>(round), kRoundIndex);
 }
 
 } // namespace
@@ -36,8 +49,7 @@ TableKey RoundTableKey(std::string_view call, std::string_view mode, std::int64_
 }
 
 QsoLog::QsoLog() {
-    byEntry_.max_load_factor(kTableMaxLoad);
-    byRound_.max_load_factor(kTableMaxLoad);
+    byKey_.max_load_factor(kTableMaxLoad);
 }
 
 const QsoRecord& QsoLog::operator[](std::size_t i) const {
@@ -56,8 +68,8 @@ const QsoRecord& QsoLog::operator[](std::size_t i) const {
 
 QsoSlot QsoLog::Find(const QsoFields& fields, TableKey entryKey, bool& entryHeld) const {
     entryHeld = false;
-    const auto entry = byEntry_.find(entryKey);
-    if (entry == byEntry_.end()) {
+    const auto entry = byKey_.find(entryKey);
+    if (entry == byKey_.end()) {
         return kNoSlot;
     }
     return ring::Find(
@@ -105,12 +117,10 @@ bool QsoLog::Add(const QsoFields& fields) {
     bool entryMade = false;
     bool roundEntryMade = false;
     bool recordMade = false;
-    auto entry = byEntry_.end();
-    auto roundEntry = byRound_.end();
     try {
-        std::tie(entry, entryMade) = byEntry_.try_emplace(entryKey, kNoSlot);
+        entryMade = byKey_.try_emplace(entryKey, kNoSlot).second;
         if (round != kNoRound) {
-            std::tie(roundEntry, roundEntryMade) = byRound_.try_emplace(roundKey, kNoSlot);
+            roundEntryMade = byKey_.try_emplace(roundKey, kNoSlot).second;
         }
         // Made in its slot, so that its texts are copied once.
         recordMade = true;
@@ -133,10 +143,10 @@ bool QsoLog::Add(const QsoFields& fields) {
             }
         }
         if (roundEntryMade) {
-            byRound_.erase(roundKey);
+            byKey_.erase(roundKey);
         }
         if (entryMade) {
-            byEntry_.erase(entryKey);
+            byKey_.erase(entryKey);
         }
         throw;
     }
@@ -149,10 +159,11 @@ bool QsoLog::Add(const QsoFields& fields) {
         freeSlots_ = slots_[slot].next;
         slots_[slot] = Slot();
     }
-    ring::Append(entry.value(), slot,
+    // Found again: an insert into the table may have moved the entries.
+    ring::Append(byKey_.find(entryKey).value(), slot,
                  [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameEntry; });
-    if (roundEntry != byRound_.end()) {
-        ring::Append(roundEntry.value(), slot,
+    if (round != kNoRound) {
+        ring::Append(byKey_.find(roundKey).value(), slot,
                      [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameRound; });
     }
     slots_[slot].previous = last_;
@@ -175,8 +186,8 @@ bool QsoLog::RemoveFirst(std::string_view call, std::string_view mode,
     hashes.call = HashText(call);
     hashes.mode = HashText(mode);
     hashes.band = HashText(band);
-    const auto entry = byEntry_.find(EntryKey(hashes.call, hashes.mode, hashes.band));
-    if (entry == byEntry_.end()) {
+    const auto entry = byKey_.find(EntryKey(hashes.call, hashes.mode, hashes.band));
+    if (entry == byKey_.end()) {
         return false;
     }
     const auto entryLink = [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameEntry; };
@@ -201,16 +212,16 @@ bool QsoLog::RemoveFirst(std::string_view call, std::string_view mode,
 
     ring::Remove(entry.value(), before, slot, entryLink);
     if (entry->second == kNoSlot) {
-        byEntry_.erase(entry);
+        byKey_.erase(entry);
     }
     if (round != kNoRound) {
-        const auto inRound = byRound_.find(RoundKey(hashes.call, hashes.mode, round));
+        const auto inRound = byKey_.find(RoundKey(hashes.call, hashes.mode, round));
         const auto roundLink = [&](QsoSlot s) -> QsoSlot& { return slots_[s].nextSameRound; };
         ring::Find(
             inRound->second, roundLink, [&](QsoSlot s) { return s == slot; }, before);
         ring::Remove(inRound.value(), before, slot, roundLink);
         if (inRound->second == kNoSlot) {
-            byRound_.erase(inRound);
+            byKey_.erase(inRound);
         }
     }
     Slot& s = slots_[slot];
@@ -236,8 +247,8 @@ bool QsoLog::HasInRound(std::string_view call, std::string_view mode, std::int64
     if (round == kNoRound) {
         return false;
     }
-    const auto inRound = byRound_.find(RoundTableKey(call, mode, round));
-    if (inRound == byRound_.end()) {
+    const auto inRound = byKey_.find(RoundTableKey(call, mode, round));
+    if (inRound == byKey_.end()) {
         return false;
     }
     return ring::Find(
@@ -256,15 +267,14 @@ void QsoLog::Clear() noexcept {
     first_ = kNoSlot;
     last_ = kNoSlot;
     freeSlots_ = kNoSlot;
-    byEntry_.clear();
-    byRound_.clear();
+    byKey_.clear();
     if (listener_ != nullptr) {
         listener_->Cleared();
     }
 }
 
 std::size_t QsoLog::IndexBytes() const {
-    return slots_.capacity() * sizeof(Slot) + TableBytes(byEntry_) + TableBytes(byRound_);
+    return slots_.capacity() * sizeof(Slot) + TableBytes(byKey_);
 }
 
 bool BandList::Contains(std::string_view band) const {

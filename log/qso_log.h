@@ -7,7 +7,7 @@
 // records of each callsign, mode and band in log order (removal takes the
 // first; equal records share these three, so the identical-record test
 // looks there too), and the records of each callsign, mode and round (the
-// round check). Each index maps a hash key to a ring of slots in an
+// round check). Each index maps a hash key to a ring of slots, both in one
 // open-addressing table; records whose keys share a table key share a ring,
 // and every walk compares the texts.
 #pragma once
@@ -114,8 +114,9 @@ class QsoLog {
     QsoSlot last_ = kNoSlot;
     QsoSlot freeSlots_ = kNoSlot;
     QsoLogListener* listener_ = nullptr;
-    KeyedTable<QsoSlot> byEntry_; // call, mode, band -> last slot of the ring
-    KeyedTable<QsoSlot> byRound_; // call, mode, round -> last slot of the ring
+    // Both indexes: call, mode and band, and call, mode and round -> the last
+    // slot of the ring.
+    KeyedTable<QsoSlot> byKey_;
 };
 
 class QsoLog::const_iterator {

@@ -122,13 +122,14 @@ TEST(QsoLog, CallsSharingATableKeyStayApart) {
     const std::int64_t round = RoundOf(CivilTime{2012, 9, 12, 10, 15, 0});
     const auto [c, d] = testing::CallsSharingAKey(
         [&](const std::string& call) { return RoundTableKey(call, "CW", round); });
-    log.Add(Record(c, "80m", "CW", OleTime(2012, 9, 12, 10, 5)));
-    EXPECT_TRUE(log.HasInRound(c, "CW", round));
-    EXPECT_FALSE(log.HasInRound(d, "CW", round));
-    log.Add(Record(d, "40m", "CW", OleTime(2012, 9, 12, 10, 6)));
-    ASSERT_TRUE(log.RemoveFirst(c, "CW", "80m"));
-    EXPECT_FALSE(log.HasInRound(c, "CW", round));
-    EXPECT_TRUE(log.HasInRound(d, "CW", round));
+    QsoLog rounds;
+    rounds.Add(Record(c, "80m", "CW", OleTime(2012, 9, 12, 10, 5)));
+    EXPECT_TRUE(rounds.HasInRound(c, "CW", round));
+    EXPECT_FALSE(rounds.HasInRound(d, "CW", round));
+    rounds.Add(Record(d, "40m", "CW", OleTime(2012, 9, 12, 10, 6)));
+    ASSERT_TRUE(rounds.RemoveFirst(c, "CW", "80m"));
+    EXPECT_FALSE(rounds.HasInRound(c, "CW", round));
+    EXPECT_TRUE(rounds.HasInRound(d, "CW", round));
 }
 
 TEST(QsoLog, RemoveTakesTheEarliestMatchOnCallModeAndBand) {
