@@ -1,7 +1,6 @@
 #include "log/qso_entry.h"
 
 #include <string>
-#include <utility>
 
 #include "base/text.h"
 #include "region/region.h"

@@ -1,7 +1,5 @@
 #include "log/qso_record.h"
 
-#include <cstring>
-
 #include "log/hash_keys.h"
 
 namespace stats {
