@@ -48,11 +48,6 @@ struct TextEqual {
     bool operator()(std::string_view a, std::string_view b) const { return a == b; }
 };
 
-// How full a table may get before it doubles. Robin Hood hashing keeps the
-// probes short even when it is this full, and the tables hold an entry per
-// record, so their size is most of what the indexes cost.
-constexpr float kTableMaxLoad = 0.8f;
-
 // A table keyed by TableKey.
 template <typename Value> using KeyedTable = tsl::robin_map<TableKey, Value, TableKeyHash>;
 

@@ -48,10 +48,6 @@ TableKey RoundTableKey(std::string_view call, std::string_view mode, std::int64_
     return RoundKey(HashText(call), HashText(mode), round);
 }
 
-QsoLog::QsoLog() {
-    byKey_.max_load_factor(kTableMaxLoad);
-}
-
 const QsoRecord& QsoLog::operator[](std::size_t i) const {
     QsoSlot slot;
     if (i < size_ / 2) {

@@ -55,7 +55,7 @@ class QsoLog {
   public:
     class const_iterator;
 
-    QsoLog();
+    QsoLog() = default;
     QsoLog(const QsoLog&) = delete;
     QsoLog& operator=(const QsoLog&) = delete;
 
