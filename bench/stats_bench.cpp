@@ -103,27 +103,10 @@ std::vector<HostQso> UniqueTail(std::size_t count) {
     return tail;
 }
 
-QsoReport ToReport(const HostQso& q) {
-    QsoReport r;
-    r.ownCall = q.ownCall;
-    r.workedCall = q.workedCall;
-    r.qsoTime = q.time;
-    r.freqHz = q.freqHz;
-    r.mode = q.mode;
-    r.rstSent = q.rstSent;
-    r.rstRcvd = q.rstRcvd;
-    r.exchSent = q.exchSent;
-    r.exchRcvd = q.exchRcvd;
-    r.countryPrefix = q.countryPrefix;
-    r.auxText = q.auxText;
-    r.band = q.band;
-    return r;
-}
-
 std::vector<QsoReport> Reports(const std::vector<HostQso>& qsos) {
     std::vector<QsoReport> reports;
     for (const HostQso& q : qsos) {
-        reports.push_back(ToReport(q));
+        reports.push_back(host::ReportOf(q));
     }
     return reports;
 }

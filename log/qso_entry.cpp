@@ -23,6 +23,35 @@ bool IsContestMode(std::string_view mode) {
     return mode == "CW" || mode == "BPSK63" || mode == "BPSK62" || mode == "SSB";
 }
 
+bool RegionOfQso(const QsoReport& qso, std::string& region) {
+    region.clear();
+    if (!IsHomeCountry(qso.countryPrefix)) {
+        return true;
+    }
+    const char* code = LookupRegion(qso.workedCall);
+    if (code == nullptr) {
+        return false;
+    }
+    region = NormalizeRegion(code);
+    return true;
+}
+
+QsoFields FieldsOfQso(const QsoReport& qso) {
+    QsoFields fields;
+    fields.call = qso.workedCall;
+    fields.pairCall = qso.workedCall;
+    fields.auxText = qso.auxText;
+    fields.band = qso.band;
+    fields.mode = qso.mode;
+    fields.rstRcvd = qso.rstRcvd;
+    fields.rstSent = qso.rstSent;
+    fields.exchRcvd = qso.exchRcvd;
+    fields.exchSent = qso.exchSent;
+    fields.freqKhz = qso.freqHz / 1000;
+    fields.time = qso.qsoTime;
+    return fields;
+}
+
 int AddQso(QsoLog& log, BandList& bands, UbnFile& ubn, const QsoReport& qso) {
     if (!IsContestMode(qso.mode)) {
         ubn.WriteRejection(qso, kReasonNoContestMode);
@@ -36,30 +65,14 @@ int AddQso(QsoLog& log, BandList& bands, UbnFile& ubn, const QsoReport& qso) {
     // still leaves its band in the list.
     bands.Enter(qso.band);
 
+    std::string region;
+    if (!RegionOfQso(qso, region)) {
+        return 0;
+    }
     // The record is made of views of the host's texts; the log copies them
     // once, when it stores the record.
-    QsoFields fields;
-    fields.call = qso.workedCall;
-    fields.pairCall = qso.workedCall;
-    fields.auxText = qso.auxText;
-    fields.band = qso.band;
-    fields.mode = qso.mode;
-    fields.rstRcvd = qso.rstRcvd;
-    fields.rstSent = qso.rstSent;
-    fields.exchRcvd = qso.exchRcvd;
-    fields.exchSent = qso.exchSent;
-    fields.freqKhz = qso.freqHz / 1000;
-    fields.time = qso.qsoTime;
-
-    std::string region;
-    if (IsHomeCountry(qso.countryPrefix)) {
-        const char* code = LookupRegion(qso.workedCall);
-        if (code == nullptr) {
-            return 0;
-        }
-        region = NormalizeRegion(code);
-        fields.region = region;
-    }
+    QsoFields fields = FieldsOfQso(qso);
+    fields.region = region;
     log.Add(fields);
     return 1;
 }

@@ -1,6 +1,9 @@
 // Adding a reported QSO to the log, and taking one out again.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "log/qso_log.h"
 #include "log/qso_report.h"
 #include "log/ubn_file.h"
@@ -9,6 +12,15 @@ namespace stats {
 
 // The contest's modes, exact and case-sensitive.
 bool IsContestMode(std::string_view mode);
+
+// The region a QSO's record holds: for a home-country call the code its
+// callsign names, upper-cased and trimmed; empty for another country. False
+// when a home-country call names no region, which refuses the QSO.
+bool RegionOfQso(const QsoReport& qso, std::string& region);
+
+// The record a QSO becomes, as views of the report's texts; the region is
+// left to the caller.
+QsoFields FieldsOfQso(const QsoReport& qso);
 
 // 1 when the QSO is stored now or an equal record is stored already; 0 when it
 // is refused: a foreign mode or a missing exchange (a line in the UBN file),

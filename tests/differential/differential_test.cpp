@@ -144,23 +144,6 @@ std::string Describe(const HostQso& q) {
     return Visible(out.str());
 }
 
-QsoReport ToReport(const HostQso& q) {
-    QsoReport r;
-    r.ownCall = q.ownCall;
-    r.workedCall = q.workedCall;
-    r.qsoTime = q.time;
-    r.freqHz = q.freqHz;
-    r.mode = q.mode;
-    r.rstSent = q.rstSent;
-    r.rstRcvd = q.rstRcvd;
-    r.exchSent = q.exchSent;
-    r.exchRcvd = q.exchRcvd;
-    r.countryPrefix = q.countryPrefix;
-    r.auxText = q.auxText;
-    r.band = q.band;
-    return r;
-}
-
 bool SameFields(const StationDialogFields& a, const StationDialogFields& b) {
     return a.callsign == b.callsign && a.claimed == b.claimed && a.club == b.club &&
            a.category == b.category && a.contest == b.contest && a.email == b.email &&
@@ -411,8 +394,8 @@ class Sequence {
         trail_.push_back("AddData0 " + Describe(q));
         const std::size_t before = module_->Log().size();
         const bool bandWasNew = !module_->Bands().Contains(q.band);
-        const int m = module_->AddData(ToReport(q));
-        const int r = reference_->AddData(ToReport(q));
+        const int m = module_->AddData(host::ReportOf(q));
+        const int r = reference_->AddData(host::ReportOf(q));
         if (m != r) {
             return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
@@ -438,8 +421,8 @@ class Sequence {
         }
         trail_.push_back("RemoveData0 " + Describe(q));
         const std::size_t before = module_->Log().size();
-        const int m = module_->RemoveData(ToReport(q));
-        const int r = reference_->RemoveData(ToReport(q));
+        const int m = module_->RemoveData(host::ReportOf(q));
+        const int r = reference_->RemoveData(host::ReportOf(q));
         if (m != r) {
             return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
@@ -505,8 +488,8 @@ class Sequence {
 
         trail_.push_back("RemoveData0 (stored) " + Describe(q));
         const std::size_t before = log.size();
-        const int m = module_->RemoveData(ToReport(q));
-        const int r = reference_->RemoveData(ToReport(q));
+        const int m = module_->RemoveData(host::ReportOf(q));
+        const int r = reference_->RemoveData(host::ReportOf(q));
         if (m != r) {
             return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
@@ -525,8 +508,8 @@ class Sequence {
         const HostQso q = removed_[Pick(removed_.size())];
         trail_.push_back("AddData0 (again) " + Describe(q));
         const std::size_t before = module_->Log().size();
-        const int m = module_->AddData(ToReport(q));
-        const int r = reference_->AddData(ToReport(q));
+        const int m = module_->AddData(host::ReportOf(q));
+        const int r = reference_->AddData(host::ReportOf(q));
         if (m != r) {
             return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }

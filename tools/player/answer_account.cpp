@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "base/text.h"
+#include "log/qso_entry.h"
 #include "log/ubn_file.h"
-#include "region/region.h"
+#include "tools/player/play_log.h"
 
 namespace stats::player {
 namespace {
@@ -13,33 +14,25 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// The record the module keeps of an accepted QSO, its fields filled as the
-// module fills them, so that equality is the module's own. The host's
-// further text (argument 30) is empty in every call of the player.
+// The record the module keeps of an accepted QSO, made by the module's own
+// rules, so that equality is the module's own.
 QsoRecord ModuleRecordOf(const PlayedQso& qso) {
-    QsoRecord record;
-    record.call = qso.workedCall;
-    record.pairCall = qso.workedCall;
-    record.band = qso.band;
-    record.mode = qso.mode;
-    record.rstRcvd = qso.rstRcvd;
-    record.rstSent = qso.rstSent;
-    record.exchRcvd = qso.exchRcvd;
-    record.exchSent = qso.exchSent;
-    record.region = RegionOf(qso);
-    record.freqKhz = qso.freqHz / 1000;
-    record.time = qso.time;
-    return record;
+    const host::HostQso host = HostQsoOf(std::string(), qso);
+    const QsoReport report = host::ReportOf(host);
+    std::string region;
+    RegionOfQso(report, region);
+    QsoFields fields = FieldsOfQso(report);
+    fields.region = region;
+    return QsoRecord(fields);
 }
 
 } // namespace
 
 std::string RegionOf(const PlayedQso& qso) {
-    if (!IsHomeCountry(qso.countryPrefix)) {
-        return std::string();
-    }
-    const char* code = LookupRegion(qso.workedCall);
-    return code != nullptr ? std::string(TrimWhiteSpace(code)) : std::string();
+    const host::HostQso host = HostQsoOf(std::string(), qso);
+    std::string region;
+    RegionOfQso(host::ReportOf(host), region);
+    return region;
 }
 
 std::string ReasonOfLine(std::string_view line) {
@@ -75,8 +68,9 @@ void AnswerAccount::Take(const PlayedQso& qso, int answer, std::string_view newL
         return;
     }
     record.outcome = RecordOutcome::kRefusedNoRegion;
-    const bool noRegion =
-        IsHomeCountry(qso.countryPrefix) && LookupRegion(qso.workedCall) == nullptr;
+    const host::HostQso host = HostQsoOf(std::string(), qso);
+    std::string region;
+    const bool noRegion = !RegionOfQso(host::ReportOf(host), region);
     record.reason = noRegion ? "a home-country call that names no region"
                              : "refused without a line in the rejected-QSO file";
 }
