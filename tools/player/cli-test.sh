@@ -11,15 +11,9 @@ if [ $# -ne 2 ]; then
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 player=$(realpath "$1")
-mkdir -p "$2"
-work=$(realpath "$2")
-# The folder is emptied first: only one this script made, or an empty one.
-if [ -n "$(ls -A "$work")" ] && [ ! -e "$work/.player-work" ]; then
-  echo "$work is not empty and not a work folder of the player's: not touched" >&2
-  exit 2
-fi
-find "$work" -mindepth 1 -delete
-touch "$work/.player-work"
+# shellcheck source=tools/player/work-folder.sh
+. "$root/tools/player/work-folder.sh"
+prepare_work_folder "$2"
 failures=0
 
 qso='<CALL:5>R3ABC<QSO_DATE:8>20240218<TIME_ON:4>0905<BAND:3>80m<MODE:2>CW<STX_STRING:5>00001<SRX_STRING:5>00002'

@@ -13,15 +13,9 @@ if [ $# -ne 2 ]; then
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 player=$(realpath "$1")
-mkdir -p "$2"
-work=$(realpath "$2")
-# The folder is emptied first: only one this script made, or an empty one.
-if [ -n "$(ls -A "$work")" ] && [ ! -e "$work/.player-work" ]; then
-  echo "$work is not empty and not a work folder of the player's: not touched" >&2
-  exit 2
-fi
-find "$work" -mindepth 1 -delete
-touch "$work/.player-work"
+# shellcheck source=tools/player/work-folder.sh
+. "$root/tools/player/work-folder.sh"
+prepare_work_folder "$2"
 failures=0
 
 fail() {

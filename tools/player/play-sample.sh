@@ -26,22 +26,16 @@ if [ $# -ne 2 ]; then
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 player=$(realpath "$1")
-mkdir -p "$2"
-work=$(realpath "$2")
 samples=$root/samples
 expected=$root/tests/expected/sample
 own=UA3VLM
 outputs=(summary.txt "$own.cbr" "$own-ubn.txt" "$own-player.txt" "$own-report.html")
 
 # Start from the bundled settings only, so that every run gives the same
-# files. The folder is emptied first: only an empty one, or one this script
-# made.
-if [ -n "$(ls -A "$work")" ] && [ ! -e "$work/.player-work" ]; then
-  echo "$work is not empty and not a work folder of the player's: not touched" >&2
-  exit 2
-fi
-find "$work" -mindepth 1 -delete
-touch "$work/.player-work"
+# files.
+# shellcheck source=tools/player/work-folder.sh
+. "$root/tools/player/work-folder.sh"
+prepare_work_folder "$2"
 mkdir -p "$work/Plugins"
 cp "$samples/Plugins/ULMAK.ini" "$work/Plugins/ULMAK.ini"
 cp "$samples/cabrillo.ini" "$work/cabrillo.ini"
