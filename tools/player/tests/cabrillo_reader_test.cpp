@@ -8,31 +8,10 @@
 #include "tests/support/temp_dir.h"
 #include "tools/player/cabrillo_reader.h"
 #include "tools/player/host_mode.h"
+#include "tools/player/tests/render_entry.h"
 
 namespace stats::player {
 namespace {
-
-// The host's arguments as one line, then the note on the frequency; or why
-// the line is not played.
-std::string Render(const LogEntry& entry) {
-    if (!entry.playable) {
-        return "not played: " + entry.record.reason;
-    }
-    const PlayedQso& q = entry.qso;
-    CivilTime t{};
-    char time[32] = "(no date-time)";
-    if (ToCivilTime(q.time, t)) {
-        std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                      t.hour, t.minute, t.second);
-    }
-    std::string line = q.workedCall + "|" + time + "|" + std::to_string(q.freqHz) + "|" + q.mode +
-                       "|" + q.rstSent + "|" + q.rstRcvd + "|" + q.exchSent + "|" + q.exchRcvd +
-                       "|" + q.countryPrefix + "|" + q.band;
-    if (!entry.record.freqNote.empty()) {
-        line += " (" + entry.record.freqNote + ")";
-    }
-    return line;
-}
 
 TEST(CabrilloReader, QsoLinesGiveTheHostArguments) {
     struct Case {
