@@ -27,18 +27,15 @@ TEST(Cabrillo, QsoLineLayout) {
         const char* call;
         const char* want;
     };
+    // clang-format off
     const Case cases[] = {
-        {"four digits", 3550, "RA3ABC",
-         "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
-        {"five digits", 14025, "RA3ABC",
-         "QSO: 14025 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
-        {"six digits", 144050, "RA3ABC",
-         "QSO: 144050 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
-        {"empty call", 3550, "",
-         "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101                599 00202\r\n"},
-        {"15 characters", 3550, "RA3ABC/01234567",
-         "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC/01234567 599 00202\r\n"},
+        {"four digits", 3550, "RA3ABC", "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
+        {"five digits", 14025, "RA3ABC", "QSO: 14025 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
+        {"six digits", 144050, "RA3ABC", "QSO: 144050 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC        599 00202\r\n"},
+        {"empty call", 3550, "", "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101                599 00202\r\n"},
+        {"15 characters", 3550, "RA3ABC/01234567", "QSO:  3550 CW 2012-02-18 0905 UA3AAA        599 00101  RA3ABC/01234567 599 00202\r\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(CabrilloQsoLine("UA3AAA", c.call, c.khz, "CW", t, "599", "00101", "599", "00202"),
                   c.want)

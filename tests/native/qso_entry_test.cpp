@@ -49,6 +49,7 @@ TEST_F(QsoEntryTest, AcceptsOrRefusesByModeExchangeAndRegion) {
         bool stored;
         const char* region;
     };
+    // clang-format off
     const Case cases[] = {
         {"CW", [](QsoReport&) {}, 1, true, "MA"},
         {"SSB", [](QsoReport& q) { q.mode = "SSB"; }, 1, true, "MA"},
@@ -59,37 +60,13 @@ TEST_F(QsoEntryTest, AcceptsOrRefusesByModeExchangeAndRegion) {
         {"RTTY", [](QsoReport& q) { q.mode = "RTTY"; }, 0, false, ""},
         {"no received exchange", [](QsoReport& q) { q.exchRcvd = ""; }, 0, false, ""},
         {"no sent exchange", [](QsoReport& q) { q.exchSent = ""; }, 0, false, ""},
-        {"UA2",
-         [](QsoReport& q) {
-             q.countryPrefix = "UA2";
-             q.workedCall = "UA2FAA";
-         },
-         1, true, "KA"},
-        {"UA9",
-         [](QsoReport& q) {
-             q.countryPrefix = "UA9";
-             q.workedCall = "RZ9UA";
-         },
-         1, true, "KE"},
-        {"foreign",
-         [](QsoReport& q) {
-             q.countryPrefix = "DL";
-             q.workedCall = "DL1ABC";
-         },
-         1, true, ""},
-        {"no prefix",
-         [](QsoReport& q) {
-             q.countryPrefix = "";
-             q.workedCall = "RA3JAA";
-         },
-         1, true, ""},
-        {"home without a region",
-         [](QsoReport& q) {
-             q.countryPrefix = "UA9";
-             q.workedCall = "UA9VAA";
-         },
-         0, false, ""},
+        {"UA2", [](QsoReport& q) { q.countryPrefix = "UA2"; q.workedCall = "UA2FAA"; }, 1, true, "KA"},
+        {"UA9", [](QsoReport& q) { q.countryPrefix = "UA9"; q.workedCall = "RZ9UA"; }, 1, true, "KE"},
+        {"foreign", [](QsoReport& q) { q.countryPrefix = "DL"; q.workedCall = "DL1ABC"; }, 1, true, ""},
+        {"no prefix", [](QsoReport& q) { q.countryPrefix = ""; q.workedCall = "RA3JAA"; }, 1, true, ""},
+        {"home without a region", [](QsoReport& q) { q.countryPrefix = "UA9"; q.workedCall = "UA9VAA"; }, 0, false, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         log.Clear();
         QsoReport q = Qso();

@@ -24,56 +24,22 @@ TEST(Region, LookupByKey) {
         std::string call;
         const char* region; // nullptr: none
     };
+    // clang-format off
     const Case cases[] = {
-        {"UA3ABC", "MA"},
-        {"R3ABC", "MA"},
-        {"RA3AAA", "MA"},
-        {"UA1AAA", "SP"},
-        {"UA2FAA", "KA"},
-        {"UA0AAA", "KK"},
-        {"RZ9UA", "KE"},
-        {"R9AB", "CB"},
-        {"RA3JAA", nullptr},
-        {"UA1EAA", nullptr},
-        {"UA9VAA", nullptr},
-        {"ua3abc", nullptr},
-        {"Uz3ABC", nullptr},
-        {"Ua3ABC", "MA"},
-        {"UA", nullptr},
-        {"UA3", nullptr},
-        {"R3", nullptr},
-        {"", nullptr},
-        {"R3A", "MA"},
-        {"UA3ABC/9", "MA"},
-        {"R", nullptr},
-        {"RA9", nullptr},
-        {"R0F", "SL"},
-        {"RK0E", "SL"},
-        {"UA4ZAA", nullptr},
-        {"R8V", "AB"},
-        {"RW0V", "AB"},
-        {"UA0CAA", "HK"},
+        {"UA3ABC", "MA"}, {"R3ABC", "MA"},   {"RA3AAA", "MA"},  {"UA1AAA", "SP"},
+        {"UA2FAA", "KA"}, {"UA0AAA", "KK"},  {"RZ9UA", "KE"},   {"R9AB", "CB"},
+        {"RA3JAA", nullptr}, {"UA1EAA", nullptr}, {"UA9VAA", nullptr}, {"ua3abc", nullptr},
+        {"Uz3ABC", nullptr}, {"Ua3ABC", "MA"},  {"UA", nullptr},   {"UA3", nullptr},
+        {"R3", nullptr},  {"", nullptr},     {"R3A", "MA"},     {"UA3ABC/9", "MA"},
+        {"R", nullptr},   {"RA9", nullptr},  {"R0F", "SL"},     {"RK0E", "SL"},
+        {"UA4ZAA", nullptr}, {"R8V", "AB"},  {"RW0V", "AB"},    {"UA0CAA", "HK"},
         // Second bytes that pass the 0x30 test without being digits.
-        {"R:3A", nullptr},
-        {std::string("R\x70"
-                     "3A"),
-         nullptr},
-        {std::string("R\xB0"
-                     "3A"),
-         nullptr},
-        {std::string("R\xF0"
-                     "3A"),
-         nullptr},
-        {std::string("R\x7F"
-                     "3A"),
-         nullptr},
+        {"R:3A", nullptr}, {std::string("R\x70" "3A"), nullptr}, {std::string("R\xB0" "3A"), nullptr},
+        {std::string("R\xF0" "3A"), nullptr}, {std::string("R\x7F" "3A"), nullptr},
         // Bytes that fail it: the key is the third and fourth characters.
-        {"R/3A", "MA"},
-        {std::string("R\xC0"
-                     "3A"),
-         "MA"},
-        {"Ro3A", "MA"},
+        {"R/3A", "MA"}, {std::string("R\xC0" "3A"), "MA"}, {"Ro3A", "MA"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const char* got = LookupRegion(c.call);
         if (c.region == nullptr) {

@@ -14,76 +14,27 @@ TEST_F(QsoTest, AcceptsRefusesAndListsRefusals) {
         void (*edit)(HostQso&);
         int want;
     };
+    // clang-format off
     const Case cases[] = {
         {"CW", [](HostQso&) {}, 1},
-        {"SSB",
-         [](HostQso& q) {
-             q.mode = "SSB";
-             q.workedCall = "RA3ABD";
-         },
-         1},
-        {"BPSK63",
-         [](HostQso& q) {
-             q.mode = "BPSK63";
-             q.workedCall = "RA3ABE";
-         },
-         1},
-        {"BPSK62",
-         [](HostQso& q) {
-             q.mode = "BPSK62";
-             q.workedCall = "RA3ABF";
-         },
-         1},
+        {"SSB", [](HostQso& q) { q.mode = "SSB"; q.workedCall = "RA3ABD"; }, 1},
+        {"BPSK63", [](HostQso& q) { q.mode = "BPSK63"; q.workedCall = "RA3ABE"; }, 1},
+        {"BPSK62", [](HostQso& q) { q.mode = "BPSK62"; q.workedCall = "RA3ABF"; }, 1},
         {"lower-case cw", [](HostQso& q) { q.mode = "cw"; }, 0},
         {"padded CW", [](HostQso& q) { q.mode = "CW "; }, 0},
-        {"RTTY at 9:05:07",
-         [](HostQso& q) {
-             q.mode = "RTTY";
-             q.time = OleTime(2012, 9, 12, 9, 5, 7);
-         },
-         0},
+        {"RTTY at 9:05:07", [](HostQso& q) { q.mode = "RTTY"; q.time = OleTime(2012, 9, 12, 9, 5, 7); }, 0},
         {"no received exchange", [](HostQso& q) { q.exchRcvd = ""; }, 0},
         {"no sent exchange", [](HostQso& q) { q.exchSent = ""; }, 0},
-        {"UA2",
-         [](HostQso& q) {
-             q.countryPrefix = "UA2";
-             q.workedCall = "UA2FAA";
-         },
-         1},
-        {"UA9",
-         [](HostQso& q) {
-             q.countryPrefix = "UA9";
-             q.workedCall = "RZ9UA";
-         },
-         1},
-        {"foreign",
-         [](HostQso& q) {
-             q.countryPrefix = "DL";
-             q.workedCall = "DL1ABC";
-         },
-         1},
-        {"home call without a region",
-         [](HostQso& q) {
-             q.countryPrefix = "UA9";
-             q.workedCall = "UA9VAA";
-             q.band = "40m";
-         },
-         0},
+        {"UA2", [](HostQso& q) { q.countryPrefix = "UA2"; q.workedCall = "UA2FAA"; }, 1},
+        {"UA9", [](HostQso& q) { q.countryPrefix = "UA9"; q.workedCall = "RZ9UA"; }, 1},
+        {"foreign", [](HostQso& q) { q.countryPrefix = "DL"; q.workedCall = "DL1ABC"; }, 1},
+        {"home call without a region", [](HostQso& q) { q.countryPrefix = "UA9"; q.workedCall = "UA9VAA"; q.band = "40m"; }, 0},
         {"the same QSO again", [](HostQso&) {}, 1},
         {"the same station later", [](HostQso& q) { q.time = OleTime(2012, 9, 12, 10, 25); }, 1},
-        {"at midnight with no time",
-         [](HostQso& q) {
-             q.mode = "RTTY";
-             q.time = OleTime(2012, 9, 12);
-         },
-         0},
-        {"invalid date-time",
-         [](HostQso& q) {
-             q.mode = "RTTY";
-             q.time.m_status = COleDateTime::invalid;
-         },
-         0},
+        {"at midnight with no time", [](HostQso& q) { q.mode = "RTTY"; q.time = OleTime(2012, 9, 12); }, 0},
+        {"invalid date-time", [](HostQso& q) { q.mode = "RTTY"; q.time.m_status = COleDateTime::invalid; }, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HostQso qso;
         c.edit(qso);
