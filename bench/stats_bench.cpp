@@ -22,11 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "host/library/host_calls.h"
 #include "plugin/stats_module.h"
 #include "tests/reference/reference_module.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -12,7 +12,7 @@ The log is the same at every run (the random choices are seeded).
 
 --summary prints the score summary worked out here, from the QSOs as they are
 generated and the contest's rules, without the module: a check on the
-expected output in tests/expected/sample/, which tools/player/play-sample.sh
+expected output in tests/expected/sample/, which tests/player/play-sample.sh
 --update rewrites from a run of the module.
 """
 

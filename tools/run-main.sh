@@ -23,7 +23,7 @@ step "Playing samples/velmora-sample.adi through Stats.dll under Wine"
 . tools/wine-env.sh
 tools/wine-prefix.sh
 status=0
-tools/player/play-sample.sh --compare build/windows/bin/stats-player.exe "$work" || status=$?
+tests/player/play-sample.sh --compare build/windows/bin/stats-player.exe "$work" || status=$?
 wineserver -k 2>/dev/null || true
 
 step "Files"

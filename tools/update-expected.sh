@@ -3,7 +3,7 @@
 # build, the one way they change:
 #   sample/  the sample log played in report mode: the summary, the module's
 #            files, the player's report and its contest page
-#            (tools/player/play-sample.sh --update, which first checks the
+#            (tests/player/play-sample.sh --update, which first checks the
 #            summary against the rules)
 #   wine/    files the Wine tests compare byte for byte (the test host run
 #            with STATS_UPDATE_EXPECTED=1)
@@ -18,7 +18,7 @@ cmake --build --preset windows -j"$jobs"
 . tools/wine-env.sh
 tools/wine-prefix.sh
 
-tools/player/play-sample.sh --update build/windows/bin/stats-player.exe build/update-expected/sample
+tests/player/play-sample.sh --update build/windows/bin/stats-player.exe build/update-expected/sample
 STATS_UPDATE_EXPECTED=1 tools/wine-run.sh --display build/windows/bin/stats_host_tests.exe \
   --gtest_brief=1
 wineserver -k 2>/dev/null || true

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/stats_library.h"
+#include "host/library/stats_library.h"
 
 namespace stats::bench {
 namespace {

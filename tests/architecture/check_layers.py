@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Fails when the product's folders include each other against the layering.
 
-  check_layers.py ROOT
+  check_layers.py MODULE_ROOT
 
 Each folder may include its own headers and those of the layers below it,
 never one beside or above it, so that no include cycle can form:
 
-  base < platform < region < log < scoring, report < plugin < resources < platform/win32
+  base < platform < region < log < scoring, report < plugin < resources < win32 < dll
 """
 import os
 import re
@@ -20,7 +20,8 @@ LAYERS = [
     ["scoring", "report"],
     ["plugin"],
     ["resources"],
-    ["platform/win32"],
+    ["win32"],
+    ["dll"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -20,13 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "log/qso_entry.h"
 #include "plugin/stats_module.h"
 #include "tests/differential/memory_file_system.h"
 #include "tests/reference/reference_module.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "base/file_names.h"
+#include "host/library/host_calls.h"
 #include "log/qso_entry.h"
 #include "log/round.h"
 #include "log/round_check.h"
@@ -39,7 +40,6 @@
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/allocation_failure.h"
 #include "tests/support/native_module.h"
-#include "tools/host/host_calls.h"
 
 namespace stats::fuzzing {
 namespace {

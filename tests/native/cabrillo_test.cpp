@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "report/cabrillo.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

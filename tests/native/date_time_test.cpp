@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/ole_date_time.h"
-#include "tools/host/host_calls.h"
+#include "host/library/host_calls.h"
 
 namespace stats {
 namespace {

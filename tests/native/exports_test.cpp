@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "plugin/stats_exports.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "log/round.h"
 #include "plugin/stats_exports.h"
 #include "scoring/summary.h"
 #include "tests/support/allocation_failure.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "log/qso_log.h"
 #include "log/round.h"
 #include "tests/support/table_keys.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "log/round_check.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/host_calls.h"
 #include "scoring/band_order.h"
 #include "scoring/summary.h"
 #include "tests/support/table_keys.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/host_calls.h"
 
 namespace stats {
 namespace {

@@ -3,8 +3,8 @@
 // unloads. DllMain only keeps the instance handle the dialog needs.
 #include <windows.h>
 
-#include "platform/win32/win32_platform.h"
 #include "tests/reference/reference_instance.h"
+#include "win32/win32_platform.h"
 
 namespace {
 

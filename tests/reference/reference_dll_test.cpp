@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/stats_library.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/stats_library.h"
 
 namespace stats {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/library/dialog_watcher.h"
+#include "host/library/stats_library.h"
 #include "tests/support/temp_dir.h"
-#include "tools/host/dialog_watcher.h"
-#include "tools/host/stats_library.h"
 
 namespace stats::testing {
 

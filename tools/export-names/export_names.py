@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
+ROOT = os.path.join(os.path.dirname(os.path.dirname(HERE)), "module")
 SIGNATURES = os.path.join(HERE, "signatures.cpp")
 CLANG = os.environ.get("CLANGXX", "clang++")
 OBJDUMP = os.environ.get("OBJDUMP", "i686-w64-mingw32-objdump")

@@ -1,0 +1,13 @@
+# The contest page as a library of its own, portable: the native tests build
+# it, and so can the player. Include this file from a CMakeLists.txt.
+add_library(stats_contest_page STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/contest_page.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/contest_figures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/round_chart.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/html_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cp1251.cpp
+)
+# The module's own rules: the region table and the round (stats_log holds
+# the round rule and the round check's warning; it brings stats_region).
+target_link_libraries(stats_contest_page PUBLIC stats_log)
+target_include_directories(stats_contest_page PUBLIC ${PROJECT_SOURCE_DIR})

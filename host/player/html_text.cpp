@@ -1,0 +1,93 @@
+#include "host/player/html_text.h"
+
+#include <cstdio>
+
+#include "host/player/cp1251.h"
+
+namespace stats::player {
+
+std::string Html(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
+                c == 0x7F) {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+std::string HtmlCp1251(std::string_view text) {
+    return Html(Utf8FromCp1251(text));
+}
+
+std::string DateTimeText(const COleDateTime& time) {
+    CivilTime t{};
+    if (!ToCivilTime(time, t)) {
+        return std::string();
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+std::string DateText(const CivilTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
+    return text;
+}
+
+std::string HourMinuteText(const CivilTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", time.hour, time.minute);
+    return text;
+}
+
+std::string Counted(int count, std::string_view noun) {
+    std::string text = std::to_string(count) + " " + std::string(noun);
+    if (count != 1) {
+        text += "s";
+    }
+    return text;
+}
+
+std::string KhzText(unsigned int hz) {
+    if (hz == 0) {
+        return std::string();
+    }
+    std::string text = std::to_string(hz / 1000);
+    if (unsigned int rest = hz % 1000; rest != 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, ".%03u", rest);
+        std::string fraction = digits;
+        while (fraction.back() == '0') {
+            fraction.pop_back();
+        }
+        text += fraction;
+    }
+    return text;
+}
+
+} // namespace stats::player

@@ -1,0 +1,179 @@
+#include "host/player/player_report.h"
+
+#include "base/file_names.h"
+
+namespace stats::player {
+namespace {
+
+constexpr const char* kEnd = "\r\n";
+
+bool Listed(const RecordAccount& record) {
+    return record.outcome == RecordOutcome::kNotPlayed ||
+           record.outcome == RecordOutcome::kRefusedNoRegion ||
+           record.outcome == RecordOutcome::kAlreadyHeld || !record.freqNote.empty();
+}
+
+std::string WhatHappened(const RecordAccount& record) {
+    std::string what;
+    switch (record.outcome) {
+    case RecordOutcome::kNotPlayed:
+        what = "not played: " + record.reason;
+        break;
+    case RecordOutcome::kAccepted:
+        what = "accepted";
+        break;
+    case RecordOutcome::kRefusedWithLine:
+        what = "refused with a line: " + record.reason;
+        break;
+    case RecordOutcome::kRefusedNoRegion:
+        what = "refused without a line: " + record.reason;
+        break;
+    case RecordOutcome::kAlreadyHeld:
+        what = "already held: " + record.reason;
+        break;
+    }
+    if (!record.freqNote.empty()) {
+        what += "; " + record.freqNote;
+    }
+    return what;
+}
+
+std::string RecordLine(const RecordAccount& record) {
+    return "record " + std::to_string(record.number) + " (" + record.place + ")  " +
+           (record.call.empty() ? std::string("(no call)") : record.call) + "  " +
+           (record.timeAsWritten.empty() ? std::string("(no date)") : record.timeAsWritten) + "  " +
+           WhatHappened(record) + kEnd;
+}
+
+std::string Plural(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+OutcomeCounts CountOutcomes(const PlayerRun& run) {
+    OutcomeCounts counts;
+    for (const RecordAccount& record : run.records) {
+        ++counts.records;
+        switch (record.outcome) {
+        case RecordOutcome::kNotPlayed:
+            ++counts.notPlayed;
+            break;
+        case RecordOutcome::kAccepted:
+            ++counts.accepted;
+            break;
+        case RecordOutcome::kRefusedWithLine:
+            ++counts.refused;
+            ++counts.refusedWithLine;
+            break;
+        case RecordOutcome::kRefusedNoRegion:
+            ++counts.refused;
+            ++counts.refusedNoRegion;
+            break;
+        case RecordOutcome::kAlreadyHeld:
+            ++counts.accepted;
+            ++counts.alreadyHeld;
+            break;
+        }
+        if (!record.freqNote.empty()) {
+            ++counts.freqNotes;
+        }
+    }
+    return counts;
+}
+
+int SummaryNumber(std::string_view summary, std::string_view label) {
+    for (std::size_t at = 0; at < summary.size();) {
+        std::size_t end = summary.find('\n', at);
+        end = end == std::string_view::npos ? summary.size() : end;
+        const std::string_view line = summary.substr(at, end - at);
+        at = end + 1;
+        if (line.size() <= label.size() || line.substr(0, label.size()) != label ||
+            line[label.size()] != '\t') {
+            continue;
+        }
+        std::size_t i = label.size() + 1;
+        while (i < line.size() && line[i] == ' ') {
+            ++i;
+        }
+        const bool negative = i < line.size() && line[i] == '-';
+        i += negative ? 1 : 0;
+        if (i == line.size() || line[i] < '0' || line[i] > '9') {
+            return -1;
+        }
+        long long value = 0;
+        for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && value < 1000000000000; ++i) {
+            value = value * 10 + (line[i] - '0');
+        }
+        return negative || value > 0x7FFFFFFF ? -1 : static_cast<int>(value);
+    }
+    return -1;
+}
+
+std::string CountsLine(const PlayerRun& run) {
+    const OutcomeCounts c = CountOutcomes(run);
+    const std::string stored = run.stored >= 0
+                                   ? "stored by the module: " + std::to_string(run.stored)
+                                   : std::string("the summary gives no Total");
+    return "Records: " + std::to_string(c.records) + ", accepted: " + std::to_string(c.accepted) +
+           ", refused: " + std::to_string(c.refused) +
+           ", not played: " + std::to_string(c.notPlayed) + " (" + stored + ")" + kEnd;
+}
+
+std::string ClaimedScoreLine(const PlayerRun& run) {
+    if (run.kind != LogKind::kCabrillo) {
+        return std::string();
+    }
+    const std::string computed =
+        run.score >= 0 ? std::to_string(run.score) : std::string("none (no Score line)");
+    if (run.claimedScore.empty()) {
+        return std::string("Claimed score: none in the log, computed ") + computed + kEnd;
+    }
+    const bool same = run.score >= 0 && run.claimedScore == std::to_string(run.score);
+    return "Claimed score: claimed " + run.claimedScore + ", computed " + computed +
+           (same ? "" : ": they differ") + kEnd;
+}
+
+std::string ReportFileName(std::string_view ownCall) {
+    return CabrilloFileBase(ownCall) + "-player.txt";
+}
+
+std::string PageFileName(std::string_view ownCall) {
+    return CabrilloFileBase(ownCall) + "-report.html";
+}
+
+std::string ReportText(const PlayerRun& run) {
+    const OutcomeCounts c = CountOutcomes(run);
+    std::string text = "Stats player: own call " + run.ownCall + ", log " + LogFileName(run) +
+                       (run.kind == LogKind::kCabrillo ? " (Cabrillo)" : " (ADIF)") + kEnd;
+    text += CountsLine(run);
+    text += ClaimedScoreLine(run);
+    if (c.refusedWithLine > 0) {
+        text += "Refused with a line of their own: " +
+                Plural(c.refusedWithLine, "QSO, in ", "QSOs, in ") + UbnFileName(run.ownCall) +
+                kEnd;
+    }
+    text += kEnd;
+    text += "Not played: " + std::to_string(c.notPlayed) +
+            ", refused without a line: " + std::to_string(c.refusedNoRegion) +
+            ", already held: " + std::to_string(c.alreadyHeld) +
+            ", frequency not read as written: " + std::to_string(c.freqNotes) + kEnd;
+    for (const RecordAccount& record : run.records) {
+        if (Listed(record)) {
+            text += RecordLine(record);
+        }
+    }
+    return text;
+}
+
+std::string ReportMention(const PlayerRun& run) {
+    int listed = 0;
+    for (const RecordAccount& record : run.records) {
+        listed += Listed(record) ? 1 : 0;
+    }
+    return "Player's report: " + ReportFileName(run.ownCall) + " (" +
+           (listed == 0 ? std::string("nothing to list") : Plural(listed, "record", "records")) +
+           ")" + kEnd;
+}
+
+} // namespace stats::player

@@ -1,0 +1,52 @@
+// The player's account of a run for people: the counts line, the claimed
+// score beside the computed one, and the report file that lists, one line
+// each, every record not played, every QSO the module refused without a line
+// of its own, every QSO it held already, and every frequency not read as
+// written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/player/player_run.h"
+
+namespace stats::player {
+
+struct OutcomeCounts {
+    int records = 0;
+    int accepted = 0; // AddData0 answered 1, a QSO already held included
+    int refused = 0;  // AddData0 answered 0
+    int notPlayed = 0;
+    int refusedWithLine = 0;
+    int refusedNoRegion = 0;
+    int alreadyHeld = 0;
+    int freqNotes = 0;
+};
+
+OutcomeCounts CountOutcomes(const PlayerRun& run);
+
+// The number after `label` and a tab at the start of a line of the module's
+// summary ("Total", "Score"); -1 when there is no such line.
+int SummaryNumber(std::string_view summary, std::string_view label);
+
+// "Records: N, accepted: A, refused: R, not played: S (stored by the module: T)\r\n"
+std::string CountsLine(const PlayerRun& run);
+
+// A Cabrillo log's claimed score beside the module's,
+// "Claimed score: claimed 1957, computed 1957\r\n"; empty for ADIF.
+std::string ClaimedScoreLine(const PlayerRun& run);
+
+// The report file's name: the Cabrillo file's base name (the module's rule
+// for the own call) followed by "-player.txt", so it stands beside it.
+std::string ReportFileName(std::string_view ownCall);
+
+// The contest page's file beside it: CALL-report.html.
+std::string PageFileName(std::string_view ownCall);
+
+// The report file's text, Windows line ends.
+std::string ReportText(const PlayerRun& run);
+
+// What the console says of the report file: its name and what it lists.
+std::string ReportMention(const PlayerRun& run);
+
+} // namespace stats::player
