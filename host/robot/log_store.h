@@ -1,0 +1,113 @@
+// The robot's store of submitted logs, an SQLite file shared by the command
+// line and the web server (WAL mode, so readers never wait for a writer).
+// Each log goes in whole in one transaction or not at all, with the bytes as
+// received; a station's later log becomes the one that counts and the earlier
+// stays in the history.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/robot/acknowledgement.h"
+
+namespace stats::robot {
+
+// A failure of the store itself (cannot open, disk full, corrupt); a log's
+// own faults are refusals in its Acknowledgement, never this.
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One counting log in the list of logs received.
+struct LogListing {
+    std::string call;
+    std::string category;
+    std::size_t qsoLines = 0;
+    std::string receivedAt;      // UTC, "YYYY-MM-DD HH:MM:SS"
+    std::size_t submissions = 0; // this station's logs received, the counting one included
+};
+
+// A counting log's bytes as received, for the check to read again.
+struct StoredLog {
+    long long logId = 0;
+    std::string call; // the store's key (StationKey)
+    std::string sourceName;
+    std::string receivedAt;
+    std::string rawBytes;
+};
+
+// One row of the results table.
+struct ResultRow {
+    std::string station;
+    std::string category;
+    std::size_t qsos = 0;
+    std::size_t confirmed = 0;
+    std::string claimed; // as the log states it
+    long long score = 0;
+};
+
+// One station's part of a publication.
+struct StationPublication {
+    std::string call;     // as the log names it
+    std::string fileBase; // the call as a file or address names it ('/' made '_')
+    std::string ubnText;  // ubn/<fileBase>.txt
+    std::string pageHtml; // <fileBase>.html, the station's own page
+};
+
+// The rendered outcome of one check, as published.
+struct Publication {
+    std::string publishedAt; // UTC, "YYYY-MM-DD HH:MM:SS"; set by Publish
+    std::string resultsHtml;
+    std::string resultsCsv;
+    std::string ubnCsv;
+    std::vector<ResultRow> results; // the rows of resultsCsv, for JSON
+    std::vector<StationPublication> stations;
+};
+
+class LogStore {
+  public:
+    // Opens or creates the store; throws StoreError when it cannot.
+    static LogStore Open(const std::string& path);
+
+    LogStore(LogStore&&) noexcept;
+    LogStore& operator=(LogStore&&) noexcept;
+    ~LogStore();
+
+    // Reads and, unless refused, stores one log; the acknowledgement says
+    // which. Returns only after the commit. Throws StoreError when the
+    // store fails, leaving it as it was.
+    Acknowledgement Add(std::string_view rawBytes, const std::string& sourceName);
+
+    // The counting logs, by call.
+    std::vector<LogListing> List();
+    // The acknowledgement of a station's counting log, read again from its
+    // stored bytes; none when the station sent none. `call` as StationKey.
+    std::optional<Acknowledgement> Latest(const std::string& call);
+    // Every counting log's bytes, by call.
+    std::vector<StoredLog> CountingLogs();
+    // Every log a station sent, the counting one last.
+    std::vector<StoredLog> History(const std::string& call);
+
+    // Replaces the published results, in one transaction.
+    void Publish(const Publication& publication);
+    // The latest publication without its stations' pages; none before the first.
+    std::optional<Publication> Published();
+    // One station's published report and page, by fileBase or call.
+    std::optional<StationPublication> PublishedStation(const std::string& fileBaseOrCall);
+
+    // Tests only: the Nth statement of the next Add fails as a full disk
+    // would (0 = none), to show that a log half stored leaves no trace.
+    void FailAddAtStatement(int n);
+
+  private:
+    struct State;
+    explicit LogStore(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+} // namespace stats::robot
