@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "log/round.h"
-#include "region/region.h"
+#include "rules/region.h"
 
 namespace stats::player {
 namespace {

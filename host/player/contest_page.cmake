@@ -8,6 +8,6 @@ add_library(stats_contest_page STATIC
     ${CMAKE_CURRENT_LIST_DIR}/cp1251.cpp
 )
 # The module's own rules: the region table and the round (stats_log holds
-# the round rule and the round check's warning; it brings stats_region).
+# the round rule and the round check's warning; it brings stats_rules).
 target_link_libraries(stats_contest_page PUBLIC stats_log)
 target_include_directories(stats_contest_page PUBLIC ${PROJECT_SOURCE_DIR})

@@ -11,7 +11,7 @@
 #include "host/player/html_text.h"
 #include "host/player/round_chart.h"
 #include "log/round_check.h"
-#include "region/region.h"
+#include "rules/region.h"
 
 namespace stats::player {
 namespace {

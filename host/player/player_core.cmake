@@ -19,7 +19,7 @@ add_library(stats_player_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/qso_mapping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qso_time.cpp
 )
-# The module's own rules, never copies: the region table (stats_region),
+# The module's own rules, never copies: the region table (stats_rules),
 # its record equality and the reasons of its rejected-QSO file (stats_log),
 # the names of its files (stats_base).
 target_link_libraries(stats_player_core PUBLIC stats_log)

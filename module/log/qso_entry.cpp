@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "region/region.h"
+#include "rules/region.h"
 
 namespace stats {
 namespace {

@@ -6,7 +6,7 @@
 Each folder may include its own headers and those of the layers below it,
 never one beside or above it, so that no include cycle can form:
 
-  base < platform < region < log < scoring, report < plugin < resources < win32 < dll
+  base < rules < platform < log < scoring, report < plugin < resources < win32 < dll
 """
 import os
 import re
@@ -14,8 +14,8 @@ import sys
 
 LAYERS = [
     ["base"],
+    ["rules"],
     ["platform"],
-    ["region"],
     ["log"],
     ["scoring", "report"],
     ["plugin"],

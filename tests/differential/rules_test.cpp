@@ -15,8 +15,8 @@
 #include "base/file_names.h"
 #include "base/ole_date_time.h"
 #include "base/replace_all.h"
-#include "region/region.h"
 #include "report/cabrillo.h"
+#include "rules/region.h"
 #include "tests/reference/reference_rules.h"
 #include "tests/support/temp_dir.h"
 

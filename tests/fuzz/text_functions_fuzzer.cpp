@@ -22,9 +22,9 @@
 #include "log/round_check.h"
 #include "log/ubn_file.h"
 #include "plugin/contest.h"
-#include "region/region.h"
 #include "report/cabrillo.h"
 #include "report/station_profile.h"
+#include "rules/region.h"
 #include "scoring/band_order.h"
 #include "tests/fuzz/fuzz_input.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "region/region.h"
+#include "rules/region.h"
 
 namespace stats {
 namespace {

@@ -1,4 +1,4 @@
-#include "region/region.h"
+#include "rules/region.h"
 
 #include <cstddef>
 #include <string>
