@@ -1,0 +1,104 @@
+// The cross-check of a contest's logs: every QSO line of every counting log
+// looked up in the other station's log and given one verdict with its
+// evidence, then each log's confirmed QSOs and final score.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stats::player {
+struct InputLog;
+}
+
+namespace stats::robot {
+
+// The modes two logs must agree on; the module's SSB is phone, both BPSK
+// modes are PSK. kNone for a mode the contest does not count.
+enum class ContestMode { kCw, kPhone, kPsk, kNone };
+
+ContestMode ContestModeOf(std::string_view hostMode);
+
+// One QSO line of a submitted log, as read.
+struct RobotQso {
+    int line = 0;         // the line's number in the submitted file (1 = first)
+    std::string call;     // the worked call as logged
+    std::string band;     // the module's band name ("160m"); empty when none
+    std::string modeCode; // the Cabrillo mode code as logged (CW, PH, DG...)
+    std::string hostMode; // the module's mode name ("CW", "SSB", "BPSK63")
+    ContestMode mode = ContestMode::kNone;
+    std::int64_t minutes = 0; // minutes since 1970-01-01 00:00 UTC, as logged
+    std::uint32_t freqKhz = 0;
+    std::string rstSent, exchSent, rstRcvd, exchRcvd;
+    std::string countryPrefix; // "UA", "UA2", "UA9" for a home-country call, else empty
+    bool xQso = false;         // never counts for its own log
+    std::string refusal;       // why the module's rules (or the reader) refuse it, else empty
+};
+
+struct SubmittedLog {
+    std::string call; // the log's own call, upper case
+    std::string category;
+    std::string claimed; // CLAIMED-SCORE: as written
+    std::vector<RobotQso> qsos;
+};
+
+// The committee's choices; the defaults are the contest's.
+struct CheckRules {
+    int windowMinutes = 3;
+    bool creditUnique = true;
+    bool creditNoLog = true;
+    int penaltyNil = 0; // each a multiple of the QSO's own points
+    int penaltyBusted = 0;
+    int penaltyBadExchange = 0;
+    bool hasPeriod = false;        // start and end given
+    std::int64_t startMinutes = 0; // inclusive, minutes since 1970 UTC
+    std::int64_t endMinutes = 0;   // inclusive
+};
+
+enum class Verdict { kOk, kDupe, kBadExchange, kBusted, kNil, kUnique, kNoLog, kRefused, kOut };
+
+// "OK", "DUPE", "BAD-EXCHANGE", "BUSTED", "NIL", "UNIQUE", "NO-LOG", "REFUSED", "OUT".
+const char* VerdictName(Verdict verdict);
+
+struct QsoVerdict {
+    Verdict verdict = Verdict::kOk;
+    // BUSTED: the call really worked; BAD-EXCHANGE: the exchange the other
+    // station logged as sent; OK: the partner's own error, when there is one;
+    // REFUSED: the reason; NIL: whose log was searched.
+    std::string detail;
+    bool credited = false;
+    int penalty = 0; // points taken off the score for this line
+};
+
+struct LogResult {
+    std::string call;
+    std::string category;
+    std::size_t qsos = 0;      // QSO lines
+    std::size_t confirmed = 0; // credited lines
+    std::string claimed;
+    long long score = 0;        // the contest's score over the credited lines, minus penalties
+    int clockOffsetMinutes = 0; // the log's clock minus the contest's
+    std::vector<QsoVerdict> verdicts; // parallel to the log's qsos
+};
+
+// One result per log, in the order given. Logs with the same call are not
+// expected: the store hands over one counting log a station.
+std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules);
+
+// Damerau-Levenshtein distance (optimal string alignment), capped: any
+// distance above `cap` is returned as cap + 1.
+int CallDistance(std::string_view a, std::string_view b, int cap = 2);
+
+// A log as the player's Cabrillo reader made it: the call upper-cased, each
+// QSO line with its number, lines that cannot be read refused with the
+// reader's reason. The category is left to the caller.
+SubmittedLog ToSubmittedLog(const player::InputLog& log);
+
+// "YYYY-MM-DD HHMM" of minutes since 1970 UTC, and back (false when the text
+// is not such a time).
+std::string MinutesText(std::int64_t minutes);
+bool ReadMinutes(std::string_view text, std::int64_t& minutes);
+
+} // namespace stats::robot
