@@ -35,7 +35,8 @@ struct LogListing {
 // A counting log's bytes as received, for the check to read again.
 struct StoredLog {
     long long logId = 0;
-    std::string call; // the store's key (StationKey)
+    std::string call;     // the store's key (StationKey)
+    std::string category; // as the acknowledgement read it
     std::string sourceName;
     std::string receivedAt;
     std::string rawBytes;
