@@ -5,8 +5,8 @@
 #include <set>
 #include <tuple>
 
-#include "log/round.h"
 #include "rules/region.h"
+#include "rules/round.h"
 
 namespace stats::player {
 namespace {

@@ -19,10 +19,6 @@ std::string NormalizeRegion(std::string_view code) {
 
 } // namespace
 
-bool IsContestMode(std::string_view mode) {
-    return mode == "CW" || mode == "BPSK63" || mode == "BPSK62" || mode == "SSB";
-}
-
 bool RegionOfQso(const QsoReport& qso, std::string& region) {
     region.clear();
     if (!IsHomeCountry(qso.countryPrefix)) {

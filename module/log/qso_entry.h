@@ -7,11 +7,9 @@
 #include "log/qso_log.h"
 #include "log/qso_report.h"
 #include "log/ubn_file.h"
+#include "rules/modes.h"
 
 namespace stats {
-
-// The contest's modes, exact and case-sensitive.
-bool IsContestMode(std::string_view mode);
 
 // The region a QSO's record holds: for a home-country call the code its
 // callsign names, upper-cased and trimmed; empty for another country. False
@@ -23,9 +21,9 @@ bool RegionOfQso(const QsoReport& qso, std::string& region);
 QsoFields FieldsOfQso(const QsoReport& qso);
 
 // 1 when the QSO is stored now or an equal record is stored already; 0 when it
-// is refused: a foreign mode or a missing exchange (a line in the UBN file),
-// or a home-country callsign without a region (silently, after its band has
-// been entered).
+// is refused: a mode the contest does not count (IsContestMode) or a missing exchange (a line in
+// the UBN file), or a home-country callsign without a region (silently, after its band has been
+// entered).
 int AddQso(QsoLog& log, BandList& bands, UbnFile& ubn, const QsoReport& qso);
 
 // Removes the earliest record with the QSO's call, mode and band. 0 when an

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "log/round.h"
+#include "rules/round.h"
 
 namespace stats {
 namespace {

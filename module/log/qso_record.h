@@ -17,7 +17,7 @@ struct QsoRecord {
     std::string pairCall; // a copy of call, which the pair count reads
     std::string auxText;  // a further host text; only equality reads it
     std::string band;
-    std::string mode; // "CW", "BPSK63", "BPSK62" or "SSB"
+    std::string mode; // the host name of a contest mode (rules/modes.h)
     std::string rstRcvd;
     std::string rstSent;
     std::string exchRcvd;

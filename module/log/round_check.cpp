@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "log/round.h"
+#include "rules/round.h"
 
 namespace stats {
 namespace {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "rules/modes.h"
+
 namespace stats {
 namespace {
 
@@ -20,16 +22,8 @@ void AppendPadded(std::string& line, std::string_view text, std::size_t width, b
 } // namespace
 
 const char* CabrilloModeCode(std::string_view mode) {
-    if (mode == "CW") {
-        return "CW";
-    }
-    if (mode == "BPSK63" || mode == "BPSK62") {
-        return "PM";
-    }
-    if (mode == "SSB") {
-        return "PH";
-    }
-    return "??";
+    const ContestMode* found = FindContestMode(mode);
+    return found != nullptr ? found->cabrilloCode : "??";
 }
 
 std::string CabrilloDateTime(const COleDateTime& time) {

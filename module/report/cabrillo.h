@@ -15,7 +15,7 @@ namespace stats {
 
 constexpr const char* kCabrilloTemplate = "cabrillo.ini";
 
-// "CW", "PM" for both BPSK modes, "PH" for SSB, "??" for anything else.
+// The contest mode's Cabrillo code (rules/modes.h), "??" for any other mode.
 const char* CabrilloModeCode(std::string_view mode);
 
 // "YYYY-MM-DD HHMM"; empty for a value that names no date-time.

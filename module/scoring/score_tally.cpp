@@ -2,7 +2,18 @@
 
 #include <cassert>
 
+#include "rules/modes.h"
+
 namespace stats {
+namespace {
+
+ModeGroup GroupOf(std::string_view mode) {
+    // Only contest modes are stored; a record made otherwise counts in no column.
+    const ContestMode* found = FindContestMode(mode);
+    return found != nullptr ? found->group : ModeGroup::Psk;
+}
+
+} // namespace
 
 // Pairs: pairCall is a copy of call, so the records of one pair on a band are
 // those of one entry of the log (one call, mode and band), and the pair
@@ -62,9 +73,10 @@ void ScoreTally::Added(const QsoRecord& record, const QsoHashes&, bool onlyOfEnt
     assert(record.pairCall == record.call);
     Band& band = pending_.band.value();
     ++band.counts.qsos;
-    if (record.mode == "CW") {
+    const ModeGroup group = GroupOf(record.mode);
+    if (group == ModeGroup::Cw) {
         ++band.counts.cw;
-    } else if (record.mode == "SSB") {
+    } else if (group == ModeGroup::Phone) {
         ++band.counts.ssb;
     }
     if (!record.region.empty() && band.regionHolders[pending_.region]++ == 0) {
@@ -82,9 +94,10 @@ void ScoreTally::Removing(const QsoRecord& record, const QsoHashes& hashes,
     }
     Band& band = bands_.find(record.band, TextHash::FromState(hashes.band)).value();
     --band.counts.qsos;
-    if (record.mode == "CW") {
+    const ModeGroup group = GroupOf(record.mode);
+    if (group == ModeGroup::Cw) {
         --band.counts.cw;
-    } else if (record.mode == "SSB") {
+    } else if (group == ModeGroup::Phone) {
         --band.counts.ssb;
     }
     if (!record.region.empty()) {

@@ -16,8 +16,8 @@ namespace stats {
 // One band's counts. A record with an empty call counts on no band.
 struct BandCounts {
     int qsos = 0;
-    int cw = 0;      // mode "CW"
-    int ssb = 0;     // mode "SSB"
+    int cw = 0;      // modes of the CW group
+    int ssb = 0;     // modes of the phone group
     int regions = 0; // distinct non-empty regions
     int pairs = 0;   // distinct (pairCall, mode)
 };

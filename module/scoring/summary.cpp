@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "rules/contest.h"
+#include "rules/points.h"
 #include "scoring/band_order.h"
 
 namespace stats {
@@ -15,17 +17,12 @@ void AppendLine(std::string& text, std::string_view label, int a, int b, int c, 
     text.append(numbers);
 }
 
-int BandPoints(std::string_view band, const BandCounts& counts) {
-    const int perQso = band == "160m" ? 2 : 1;
-    return 3 * counts.regions + perQso * counts.qsos + 5 * counts.pairs;
-}
-
 } // namespace
 
 Summary WriteSummary(const ScoreTally& tally, BandList& bands, std::size_t qsoCount) {
     Summary summary;
     std::string& text = summary.text;
-    text = "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\n";
+    text = std::string("\t") + kContestName + "\r\n\tQSOs\tPoints\tCW\tSSB\r\n";
 
     OrderBands(bands);
     int totalPoints = 0;
@@ -33,7 +30,7 @@ Summary WriteSummary(const ScoreTally& tally, BandList& bands, std::size_t qsoCo
     int totalSsb = 0;
     for (const std::string& band : bands) {
         const BandCounts counts = tally.CountsOf(band);
-        const int points = BandPoints(band, counts);
+        const int points = BandPoints(band, counts.qsos, counts.regions, counts.pairs);
         AppendLine(text, band, counts.qsos, points, counts.cw, counts.ssb);
         totalPoints += points;
         totalCw += counts.cw;

@@ -16,9 +16,8 @@ struct Summary {
 
 // Orders the band list and writes a line for every band of it from the
 // tallies, then the totals, whose QSO count is `qsoCount` (the size of the
-// log, records without a call included). A QSO is worth 1 point (2 on
-// "160m"), each distinct region 3 points once per band and each distinct
-// callsign-and-mode 5 points once per band.
+// log, records without a call included). Each band's points are BandPoints
+// (rules/points.h) of its counts.
 Summary WriteSummary(const ScoreTally& tally, BandList& bands, std::size_t qsoCount);
 
 } // namespace stats

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "host/library/host_calls.h"
-#include "log/round.h"
 #include "plugin/stats_exports.h"
+#include "rules/round.h"
 #include "scoring/summary.h"
 #include "tests/support/allocation_failure.h"
 #include "tests/support/native_module.h"

@@ -2,7 +2,7 @@
 
 #include "host/library/host_calls.h"
 #include "log/qso_log.h"
-#include "log/round.h"
+#include "rules/round.h"
 #include "tests/support/table_keys.h"
 
 namespace stats {
