@@ -1,0 +1,36 @@
+#include "host/robot/web/call_address.h"
+
+namespace stats::robot::web {
+
+std::optional<std::string> CallFromAddress(std::string_view segment) {
+    if (segment.empty() || segment.size() > kMaxCallLength) {
+        return std::nullopt;
+    }
+    std::string call;
+    for (char c : segment) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c == '_') {
+            c = '/';
+        }
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
+        if (!allowed) {
+            return std::nullopt;
+        }
+        call += c;
+    }
+    return call;
+}
+
+std::string AddressOfCall(std::string_view call) {
+    std::string segment(call);
+    for (char& c : segment) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return segment;
+}
+
+} // namespace stats::robot::web

@@ -1,0 +1,46 @@
+// What the server refuses before it reads a request's body: too many header
+// lines, an address that could name a path, a body it cannot measure before
+// buffering it, a body over the limit.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace stats::robot::web {
+
+struct RequestLimits {
+    std::size_t maxLogBytes = 2 * 1024 * 1024;
+    std::size_t maxHeaderLines = 100;
+};
+
+// A multipart form wraps the log in boundaries and field headers; this much
+// more is allowed for them, the log itself held to maxLogBytes.
+constexpr std::size_t kFormAllowance = 64 * 1024;
+
+// The largest body the server reads at all.
+std::size_t MaxBodyBytes(const RequestLimits& limits);
+
+// The parts of a request the checks look at, as received.
+struct RequestShape {
+    std::string_view method;
+    std::string_view path; // percent-decoded
+    std::size_t headerLines = 0;
+    bool hasContentLength = false;
+    std::string_view contentLength;
+    std::string_view transferEncoding; // empty when none
+};
+
+struct Refusal {
+    int status = 400;
+    std::string message;
+};
+
+// The refusal a request gets before its body is read, or none.
+std::optional<Refusal> CheckRequest(const RequestShape& request, const RequestLimits& limits);
+
+// "2 MiB", "512 KiB", "100 bytes".
+std::string SizeText(std::size_t bytes);
+
+} // namespace stats::robot::web

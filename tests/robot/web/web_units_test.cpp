@@ -1,0 +1,157 @@
+// The web server's parts that need no socket: what reaches a page, a JSON
+// answer or the request log from a participant's text, the call in an
+// address, the token, and the checks made before a body is read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/robot/web/admin_token.h"
+#include "host/robot/web/answers_json.h"
+#include "host/robot/web/call_address.h"
+#include "host/robot/web/json_writer.h"
+#include "host/robot/web/pages.h"
+#include "host/robot/web/request_limits.h"
+#include "host/robot/web/request_log.h"
+
+namespace stats::robot::web {
+namespace {
+
+TEST(RobotWebJson, EscapesEveryTextAndPlacesCommas) {
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"quote and backslash", "a\"b\\c", R"("a\"b\\c")"},
+        {"line breaks and tab", "a\r\n\tb", R"("a\r\n\tb")"},
+        {"control byte",
+         std::string("a\x01"
+                     "b\0c",
+                     5),
+         R"("a\u0001b\u0000c")"},
+        {"markup", "</script>", R"("\u003c/script\u003e")"},
+        {"UTF-8 kept", "\xD0\x96", "\"\xD0\x96\""},
+        {"Windows-1251 made UTF-8", "\xC6", "\"\xD0\x96\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JsonWriter().String(c.text).Text(), c.json) << c.label;
+    }
+    JsonWriter json;
+    json.BeginObject().Key("a").BeginArray().Number(1).Null().BeginObject().EndObject().EndArray();
+    json.Key("b").String("x").EndObject();
+    EXPECT_EQ(json.Text(), R"({"a":[1,null,{}],"b":"x"})");
+}
+
+TEST(RobotWebJson, AcknowledgementInTheShapeClientsRead) {
+    Acknowledgement ack;
+    ack.call = "UA3VLM";
+    ack.category = "SINGLE-OP";
+    ack.qsoLines = 12;
+    ack.claimed = "57";
+    ack.computed = 55;
+    ack.receivedAt = "2026-02-18 10:00:00";
+    ack.problems = {{14, "no exchange"}};
+    EXPECT_EQ(
+        AcknowledgementJson(ack),
+        R"({"call":"UA3VLM","category":"SINGLE-OP","qsos":12,"claimed":57,"computed":55,)"
+        R"("received":"2026-02-18 10:00:00","problems":[{"line":14,"reason":"no exchange"}]})");
+    ack.claimed = "";
+    EXPECT_NE(AcknowledgementJson(ack).find(R"("claimed":null)"), std::string::npos);
+    ack.claimed = "about 60";
+    EXPECT_NE(AcknowledgementJson(ack).find(R"("claimed":"about 60")"), std::string::npos);
+}
+
+TEST(RobotWebAddress, CallsInAddresses) {
+    struct Case {
+        const char* segment;
+        const char* call; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"UA3VLM", "UA3VLM"},           {"ua3vlm", "UA3VLM"}, {"UA3VLM_P", "UA3VLM/P"},
+        {"R9_UA3VLM_M", "R9/UA3VLM/M"}, {"", nullptr},        {"..", nullptr},
+        {"UA3VLM.html", nullptr},       {"UA3%00", nullptr},  {"UA 3", nullptr},
+        {"\xD0\x96", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> call = CallFromAddress(c.segment);
+        if (c.call == nullptr) {
+            EXPECT_FALSE(call) << c.segment;
+        } else {
+            EXPECT_EQ(call.value_or("(refused)"), c.call) << c.segment;
+        }
+    }
+    EXPECT_FALSE(CallFromAddress(std::string(1000, 'A')));
+    EXPECT_FALSE(CallFromAddress(std::string("UA3\0VLM", 7)));
+    EXPECT_EQ(AddressOfCall("R9/UA3VLM/M"), "R9_UA3VLM_M");
+}
+
+TEST(RobotWebAdmin, TokenComparedWholly) {
+    EXPECT_TRUE(ConstantTimeEquals("s3cret", "s3cret"));
+    EXPECT_FALSE(ConstantTimeEquals("s3cret", "s3cres"));
+    EXPECT_FALSE(ConstantTimeEquals("s3cret", "s3cret2"));
+    EXPECT_FALSE(ConstantTimeEquals("s3cret", ""));
+    EXPECT_EQ(BearerToken("Bearer s3cret"), "s3cret");
+    EXPECT_EQ(BearerToken("bearer  s3cret "), "s3cret");
+    EXPECT_EQ(BearerToken("Basic czNjcmV0"), "");
+    EXPECT_EQ(BearerToken("Bearer "), "");
+}
+
+TEST(RobotWebLimits, RefusedBeforeTheBodyIsRead) {
+    RequestLimits limits;
+    limits.maxLogBytes = 1000;
+    struct Case {
+        const char* label;
+        RequestShape request;
+        int status; // 0: let through
+    };
+    const std::string tooLong = std::to_string(MaxBodyBytes(limits) + 1);
+    const Case cases[] = {
+        {"plain get", {"GET", "/", 3, false, "", ""}, 0},
+        {"upload within the limit", {"POST", "/logs", 3, true, "900", ""}, 0},
+        {"upload over the limit", {"POST", "/logs", 3, true, tooLong, ""}, 413},
+        {"a length of 100 digits", {"POST", "/logs", 3, true, std::string(100, '9'), ""}, 400},
+        {"a length that is no number", {"POST", "/logs", 3, true, "12x", ""}, 400},
+        {"upload without a length", {"POST", "/logs", 3, false, "", ""}, 411},
+        {"upload in chunks", {"POST", "/logs", 3, false, "", "chunked"}, 411},
+        {"many header lines", {"GET", "/", 10000, false, "", ""}, 431},
+        {"dot dot", {"GET", "/logs/../etc/passwd", 3, false, "", ""}, 400},
+        {"NUL", {"GET", std::string_view("/logs/A\0B", 9), 3, false, "", ""}, 400},
+        {"backslash", {"GET", "/logs\\x", 3, false, "", ""}, 400},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Refusal> refusal = CheckRequest(c.request, limits);
+        EXPECT_EQ(refusal ? refusal->status : 0, c.status) << c.label;
+    }
+}
+
+TEST(RobotWebPages, ParticipantTextNeverBecomesMarkup) {
+    const std::string hostile = "<script>alert('x')</script>&\"";
+    Acknowledgement ack;
+    ack.call = "UA3VLM";
+    ack.claimed = hostile;
+    ack.header = {{1, "SOAPBOX", hostile}, {2, "X-" + hostile, "y"}};
+    ack.problems = {{3, hostile}};
+    LogListing listing;
+    listing.call = hostile;
+    listing.category = hostile;
+    for (const std::string& page :
+         {AcknowledgementPage(ack, true), UploadPage({listing}, 1000, true),
+          MessagePage(400, hostile, hostile)}) {
+        EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+        EXPECT_EQ(page.find("alert('x')"), std::string::npos);
+        EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)"), std::string::npos);
+    }
+    // The SOAPBOX is shown, as read.
+    EXPECT_NE(AcknowledgementPage(ack, true).find("SOAPBOX"), std::string::npos);
+}
+
+TEST(RobotWebLog, OneHarmlessLineARequest) {
+    const std::string line =
+        RequestLogLine({}, "GET", std::string("/logs/\r\nFAKE 200\0x", 18), 400, 1.25);
+    EXPECT_EQ(line, "1970-01-01T00:00:00Z GET /logs/\\x0D\\x0AFAKE\\x20200\\x00x 400 1.2ms");
+    EXPECT_EQ(RequestLogLine({}, "", "", 400, -1), "1970-01-01T00:00:00Z - - 400 -");
+}
+
+} // namespace
+} // namespace stats::robot::web
