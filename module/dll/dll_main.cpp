@@ -1,39 +1,41 @@
-// Load and unload of Stats.dll. The module instance is a global built when
-// the DLL is loaded and destroyed when it is unloaded; DllMain only keeps the
-// instance handle the dialog needs.
+// Load and unload of a DLL made over the shell. Its instance is a global,
+// built when the DLL is loaded (before DllMain) and destroyed when it is
+// unloaded; DllMain only keeps the instance handle the dialog needs.
 #include <windows.h>
 
-#include "plugin/module_instance.h"
-#include "win32/win32_platform.h"
+#include "dll/dll_instance.h"
 
+namespace stats::dll {
 namespace {
 
-// The platform lives as long as the module that uses it.
-struct Win32Module {
-    stats::Win32SettingsStore settings;
-    stats::Win32Clock clock;
-    stats::Win32ProgramLauncher launcher;
-    stats::Win32MessagePresenter messages;
-    stats::Win32StationDialog dialog{nullptr};
-    stats::Win32FileSystem files;
-    stats::StatsModule module{stats::Platform{settings, clock, launcher, messages, dialog, files}};
-};
-
-Win32Module g_instance;
+// Plain pointers, set by the instance's constructor: no order of
+// construction between the DLL's files matters.
+Win32PlatformParts* g_platform = nullptr;
+ExportTarget* g_target = nullptr;
 
 } // namespace
 
-namespace stats {
-
-StatsModule& TheModule() {
-    return g_instance.module;
+void AttachInstance(Win32PlatformParts& platform, ExportTarget& target) {
+    g_platform = &platform;
+    g_target = &target;
 }
 
-} // namespace stats
+void DetachInstance() {
+    g_platform = nullptr;
+    g_target = nullptr;
+}
+
+ExportTarget& TheExportTarget() {
+    return *g_target;
+}
+
+} // namespace stats::dll
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
-        g_instance.dialog = stats::Win32StationDialog(instance);
+        if (stats::dll::g_platform != nullptr) {
+            stats::dll::g_platform->dialog = stats::Win32StationDialog(instance);
+        }
         DisableThreadLibraryCalls(instance);
     }
     return TRUE;

@@ -44,4 +44,16 @@ class Win32StationDialog : public StationDialog {
     HINSTANCE module_;
 };
 
+// The Win32 parts together, as a loaded DLL keeps them for its lifetime. The
+// dialog learns the DLL's instance handle when the DLL is loaded.
+struct Win32PlatformParts {
+    Win32SettingsStore settings;
+    Win32Clock clock;
+    Win32ProgramLauncher launcher;
+    Win32MessagePresenter messages;
+    Win32StationDialog dialog{nullptr};
+    Win32FileSystem files;
+    Platform Get() { return Platform{settings, clock, launcher, messages, dialog, files}; }
+};
+
 } // namespace stats

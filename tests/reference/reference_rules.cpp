@@ -141,6 +141,18 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+bool IsFiveDigitExchange(std::string_view exchange) {
+    if (exchange.size() != 5) {
+        return false;
+    }
+    for (std::size_t i = 0; i < exchange.size(); ++i) {
+        if (exchange[i] < '0' || exchange[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsHomeCountry(const std::string& countryPrefix) {
     return countryPrefix == "UA" || countryPrefix == "UA2" || countryPrefix == "UA9";
 }

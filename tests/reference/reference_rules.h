@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/ole_date_time.h"
 
@@ -26,6 +27,9 @@ template <typename... Args> std::string Format(const char* format, Args... args)
 // The text without space, tab, line feed, vertical tab, form feed and
 // carriage return at its start and end.
 std::string Trim(const std::string& text);
+
+// True when the received exchange is exactly five decimal digits.
+bool IsFiveDigitExchange(std::string_view exchange);
 
 // True only for "UA", "UA2" and "UA9".
 bool IsHomeCountry(const std::string& countryPrefix);

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "dll/module_target.h"
+
 namespace stats::testing {
 namespace {
 
 struct NativeInstance {
     FakePlatform platform;
-    StatsModule module{platform.Get()};
+    dll::ModuleTarget target{platform.Get()};
 };
 
 std::unique_ptr<NativeInstance>& Instance() {
@@ -31,7 +33,11 @@ void ReloadModule() {
 namespace stats {
 
 StatsModule& TheModule() {
-    return testing::Instance()->module;
+    return testing::Instance()->target.Module();
+}
+
+dll::ExportTarget& dll::TheExportTarget() {
+    return testing::Instance()->target;
 }
 
 } // namespace stats

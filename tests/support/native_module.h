@@ -1,9 +1,16 @@
-// The module instance of native builds: a StatsModule over fake platform
-// parts, which a test can replace to start as from a fresh load.
+// The module instance of native builds: the module behind the exports over
+// fake platform parts, which a test can replace to start as from a fresh load.
 #pragma once
 
-#include "plugin/module_instance.h"
+#include "plugin/stats_module.h"
 #include "tests/support/fake_platform.h"
+
+namespace stats {
+
+// The module the native exports work on.
+StatsModule& TheModule();
+
+} // namespace stats
 
 namespace stats::testing {
 

@@ -1,5 +1,6 @@
-// The exported functions of Stats.dll. Each one turns the host's long argument
-// list into a small request for the module and answers the module's result.
+// The exported functions of Stats.dll, and of every DLL made over the same
+// shell. Each one turns the host's long argument list into a small request
+// for the DLL's target (dll/export_target.h) and answers its result.
 // Nothing is thrown across the boundary: on any failure, out of memory
 // included, an export gives its refusal or neutral result. This is the one
 // place that catches; below it only ResetStats0's steps are kept apart, so
@@ -12,12 +13,13 @@
 #include <string_view>
 
 #include "base/ole_date_time.h"
-#include "plugin/contest.h"
-#include "plugin/module_instance.h"
+#include "dll/export_target.h"
 
 namespace {
 
-// The module's answer, or `failed` when the call throws.
+using stats::dll::TheExportTarget;
+
+// The target's answer, or `failed` when the call throws.
 template <typename Result, typename Call> Result Guarded(Result failed, Call&& call) noexcept {
     try {
         return call();
@@ -66,7 +68,7 @@ int GetNumberOfSets() {
 
 // GetSetName: the contest's name for index 0, an empty text for any other.
 const char* GetSetName(int index) {
-    return index == 0 ? stats::kContestName : "";
+    return Guarded("", [&] { return TheExportTarget().SetName(index); });
 }
 
 // GetExchgCount0 (StatsGetExchgCount0): always 1; reads none of its arguments.
@@ -78,13 +80,15 @@ int GetExchgCount0(const char*, const char*, const char*) {
 // decimal digits and argument 7 is 0; else 0.
 int IsValidExchg0(const char* exchange, const char*, const char*, const char*, int, int,
                   int refuse) {
-    return refuse == 0 && stats::IsValidExchange(Text(exchange)) ? 1 : 0;
+    return Guarded(0, [&] {
+        return refuse == 0 && TheExportTarget().IsValidExchange(Text(exchange)) ? 1 : 0;
+    });
 }
 
 // SetupSet0: says in a message box that the contest has nothing to set up.
 void SetupSet0() {
     Guarded(0, [] {
-        stats::TheModule().SetupSet();
+        TheExportTarget().SetupSet();
         return 0;
     });
 }
@@ -96,7 +100,7 @@ int ResetStats0(const char*, int reportMode, const char* ownCall, COleDateTime*,
                 const char*, const char*, const char*, const char*, const char*, const char*,
                 const char*, const char*, const char*, const char*, int, int, int, double, double,
                 const char*, const char*, const char*) {
-    return Guarded(1, [&] { return stats::TheModule().ResetStats(reportMode, Text(ownCall)); });
+    return Guarded(1, [&] { return TheExportTarget().ResetStats(reportMode, Text(ownCall)); });
 }
 
 // AddData0: one logged QSO. Arguments: 1 own call, 2 worked call, 3 date-time,
@@ -111,9 +115,9 @@ int AddData0(const char* ownCall, const char* workedCall, COleDateTime* qsoTime,
              double, double, const char*, const char* auxText, const char*, const char* band,
              const char*) {
     return Guarded(0, [&] {
-        return stats::TheModule().AddData(MakeQsoReport(ownCall, workedCall, qsoTime, freqHz, mode,
-                                                        rstSent, rstRcvd, exchSent, exchRcvd,
-                                                        countryPrefix, auxText, band));
+        return TheExportTarget().AddData(MakeQsoReport(ownCall, workedCall, qsoTime, freqHz, mode,
+                                                       rstSent, rstRcvd, exchSent, exchRcvd,
+                                                       countryPrefix, auxText, band));
     });
 }
 
@@ -128,9 +132,9 @@ int RemoveData0(const char* ownCall, const char* workedCall, COleDateTime* qsoTi
                 const char* countryPrefix, int, int, int, double, double, const char*,
                 const char* auxText, const char*, const char* band, const char*) {
     return Guarded(0, [&] {
-        return stats::TheModule().RemoveData(MakeQsoReport(ownCall, workedCall, qsoTime, freqHz,
-                                                           mode, rstSent, rstRcvd, exchSent,
-                                                           exchRcvd, countryPrefix, auxText, band));
+        return TheExportTarget().RemoveData(MakeQsoReport(ownCall, workedCall, qsoTime, freqHz,
+                                                          mode, rstSent, rstRcvd, exchSent,
+                                                          exchRcvd, countryPrefix, auxText, band));
     });
 }
 
@@ -144,14 +148,14 @@ int CheckCall0(const char* workedCall, unsigned int, unsigned int, const char* m
                const char*, const char*, const char*, const char*, const char*, const char*, char*,
                char* warningBuffer) {
     return Guarded(2, [&] {
-        return stats::TheModule().CheckCall(Text(workedCall), Text(mode), warningBuffer);
+        return TheExportTarget().CheckCall(Text(workedCall), Text(mode), warningBuffer);
     });
 }
 
 // GetResult0: the score summary as text, owned by the module until the next
 // call. *result gets the score, or -1 when a Cabrillo report was written.
 const char* GetResult0(int* result) {
-    return Guarded("", [&] { return stats::TheModule().GetResult(result); });
+    return Guarded("", [&] { return TheExportTarget().GetResult(result); });
 }
 
 } // extern "C"
