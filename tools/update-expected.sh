@@ -7,6 +7,8 @@
 #            summary against the rules)
 #   wine/    files the Wine tests compare byte for byte (the test host run
 #            with STATS_UPDATE_EXPECTED=1)
+#   native/  files the native tests compare byte for byte (the Cabrillo
+#            writer's test run with STATS_UPDATE_EXPECTED=1)
 # Look at `git diff tests/expected` before committing what it wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +24,8 @@ tests/player/play-sample.sh --update build/windows/bin/stats-player.exe build/up
 STATS_UPDATE_EXPECTED=1 tools/wine-run.sh --display build/windows/bin/stats_host_tests.exe \
   --gtest_brief=1
 wineserver -k 2>/dev/null || true
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j"$jobs" --target cabrillo_test
+STATS_UPDATE_EXPECTED=1 build/native/tests/native/cabrillo_test --gtest_brief=1
 git status --short tests/expected

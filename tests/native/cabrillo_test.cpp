@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "host/library/host_calls.h"
 #include "report/cabrillo.h"
 #include "tests/support/fake_platform.h"
@@ -58,10 +61,16 @@ StationProfile Profile() {
     return p;
 }
 
-const char* const kHeader = "START-OF-LOG: 2.0\r\nCALLSIGN: UA3AAA\r\nCATEGORY: CAT\r\n"
-                            "CLAIMED-SCORE: -5\r\nCLUB: \r\nCONTEST: VELMORA\r\n"
-                            "CREATED-BY: Vestra \r\nNAME: Ivan\r\nADDRESS: A\r\nADDRESS: B\r\n"
-                            "OPERATORS: UA3AAA\r\nEMAIL: \r\nSOAPBOX: \r\n";
+// The expected file of tests/expected/native/; STATS_UPDATE_EXPECTED=1 writes
+// it from `actual` first (tools/update-expected.sh).
+std::string Expected(const std::string& name, const std::string& actual) {
+    const std::string path = std::string(STATS_EXPECTED_DIR) + "/" + name;
+    const char* update = std::getenv("STATS_UPDATE_EXPECTED");
+    if (update != nullptr && update[0] == '1') {
+        testing::WriteFileBytes(path, actual);
+    }
+    return testing::ReadFileBytes(path);
+}
 
 TEST(Cabrillo, FileIsHeaderTemplateLinesEnd) {
     testing::ScopedTempDir dir;
@@ -70,9 +79,8 @@ TEST(Cabrillo, FileIsHeaderTemplateLinesEnd) {
     p.cabrilloLines = {"QSO: one\r\n", "QSO: two\r\n"};
     testing::WriteFileBytes("cabrillo.ini", "LOCATION: X\r\nNO-END");
     WriteCabrilloFile(p, -5, files);
-    EXPECT_EQ(Visible(testing::ReadFileBytes("UA3AAA.cbr")),
-              Visible(std::string(kHeader) +
-                      "LOCATION: X\r\nNO-ENDQSO: one\r\nQSO: two\r\nEND-OF-LOG:\r\n"));
+    const std::string written = testing::ReadFileBytes("UA3AAA.cbr");
+    EXPECT_EQ(Visible(written), Visible(Expected("header-template-lines.cbr", written)));
     EXPECT_FALSE(testing::FileExists("UA3AAA.cbr.tmp"));
 }
 
@@ -81,7 +89,8 @@ TEST(Cabrillo, MissingTemplateIsCreatedEmpty) {
     testing::PosixFileSystem files;
     WriteCabrilloFile(Profile(), -5, files);
     EXPECT_EQ(testing::ReadFileBytes("cabrillo.ini"), "");
-    EXPECT_EQ(testing::ReadFileBytes("UA3AAA.cbr"), std::string(kHeader) + "END-OF-LOG:\r\n");
+    const std::string written = testing::ReadFileBytes("UA3AAA.cbr");
+    EXPECT_EQ(Visible(written), Visible(Expected("header-only.cbr", written)));
 }
 
 TEST(Cabrillo, MissingTemplateIsCreatedAlsoWhenTheLogCannotBeOpened) {
