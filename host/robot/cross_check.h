@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
-namespace stats::player {
-struct InputLog;
+#include "base/ole_date_time.h"
+
+namespace stats::logs {
+struct CabrilloLog;
 }
 
 namespace stats::robot {
@@ -91,14 +93,18 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
 // distance above `cap` is returned as cap + 1.
 int CallDistance(std::string_view a, std::string_view b, int cap = 2);
 
-// A log as the player's Cabrillo reader made it: the call upper-cased, each
-// QSO line with its number, lines that cannot be read refused with the
-// reader's reason. The category is left to the caller.
-SubmittedLog ToSubmittedLog(const player::InputLog& log);
+// A log as the Cabrillo reader read it: the call upper-cased, CATEGORY: as
+// the category, each QSO: and X-QSO: line with its number, a line that
+// cannot be read (or that the module's rules refuse) refused with the reason.
+SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log);
 
 // "YYYY-MM-DD HHMM" of minutes since 1970 UTC, and back (false when the text
 // is not such a time).
 std::string MinutesText(std::int64_t minutes);
 bool ReadMinutes(std::string_view text, std::int64_t& minutes);
+
+// Minutes since 1970 UTC of calendar fields (seconds ignored), and back.
+std::int64_t MinutesOf(const CivilTime& t);
+CivilTime CivilOfMinutes(std::int64_t minutes);
 
 } // namespace stats::robot

@@ -1,0 +1,720 @@
+#include "host/robot/cross_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <tsl/robin_map.h>
+#include <utility>
+
+#include "host/logs/cabrillo_reader.h"
+#include "host/logs/country_prefix.h"
+#include "host/logs/host_mode.h"
+#include "host/robot/contest_score.h"
+#include "rules/modes.h"
+#include "rules/round.h"
+
+namespace stats::robot {
+namespace {
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Exchanges agree as numbers where both are digits ("0123" is 123), else as texts.
+bool SameExchange(std::string_view a, std::string_view b) {
+    if (AllDigits(a) && AllDigits(b)) {
+        a.remove_prefix(std::min(a.find_first_not_of('0'), a.size()));
+        b.remove_prefix(std::min(b.find_first_not_of('0'), b.size()));
+    }
+    return a == b;
+}
+
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// Lines of one band and mode between one pair of calls: the calls as
+// numbers, the lower first, then band and mode.
+struct PairKey {
+    std::uint64_t calls;
+    std::uint32_t bandMode;
+    bool operator==(const PairKey& o) const { return calls == o.calls && bandMode == o.bandMode; }
+};
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& k) const {
+        return static_cast<std::size_t>(Mix(k.calls ^ Mix(k.bandMode)));
+    }
+};
+
+// Everything the check keeps per QSO line, by the line's number across all
+// logs; the texts stay in the submitted logs.
+struct LineFacts {
+    std::uint32_t log = 0;
+    std::uint32_t call = 0; // the worked call's number
+    std::uint32_t bandMode = 0;
+    std::uint32_t partner = kNone; // the other log's line it matched
+    std::int64_t minutes = 0;      // as logged, minus the log's clock offset
+    bool candidate = false;        // takes part in the matching
+};
+
+class Checker {
+  public:
+    Checker(const std::vector<SubmittedLog>& logs, const CheckRules& rules)
+        : logs_(logs), rules_(rules) {}
+
+    std::vector<LogResult> Run() {
+        Prepare();
+        MarkRefusedAndDupes();
+        EstimateClockOffsets();
+        MarkOut();
+        MatchExactly();
+        MatchBusts();
+        JudgeTheRest();
+        return Results();
+    }
+
+  private:
+    const RobotQso& Qso(std::uint32_t line) const {
+        return logs_[facts_[line].log].qsos[line - firstLine_[facts_[line].log]];
+    }
+    QsoVerdict& VerdictOf(std::uint32_t line) {
+        const std::uint32_t log = facts_[line].log;
+        return results_[log].verdicts[line - firstLine_[log]];
+    }
+    std::uint32_t OwnCall(std::uint32_t line) const { return ownCall_[facts_[line].log]; }
+
+    std::uint32_t CallNumber(const std::string& call) {
+        const auto it = callNumbers_.find(call);
+        if (it != callNumbers_.end()) {
+            return it->second;
+        }
+        const auto number = static_cast<std::uint32_t>(callTexts_.size());
+        callNumbers_.emplace(call, number);
+        callTexts_.push_back(call);
+        stationOf_.push_back(kNone);
+        firstLogger_.push_back(kNone);
+        loggedByOthers_.push_back(false);
+        return number;
+    }
+
+    std::uint32_t BandModeNumber(const RobotQso& qso) {
+        const std::string key = qso.band + '\t' + std::to_string(static_cast<int>(qso.mode));
+        const auto it = bandModes_.find(key);
+        if (it != bandModes_.end()) {
+            return it->second;
+        }
+        const auto number = static_cast<std::uint32_t>(bandModes_.size());
+        bandModes_.emplace(key, number);
+        return number;
+    }
+
+    void Prepare() {
+        std::size_t lines = 0;
+        for (const SubmittedLog& log : logs_) {
+            firstLine_.push_back(static_cast<std::uint32_t>(lines));
+            lines += log.qsos.size();
+        }
+        facts_.resize(lines);
+        results_.resize(logs_.size());
+        offsets_.assign(logs_.size(), 0);
+        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+            const std::uint32_t own = CallNumber(Upper(logs_[i].call));
+            ownCall_.push_back(own);
+            if (stationOf_[own] == kNone) {
+                stationOf_[own] = i;
+            }
+            LogResult& result = results_[i];
+            result.call = logs_[i].call;
+            result.category = logs_[i].category;
+            result.claimed = logs_[i].claimed;
+            result.qsos = logs_[i].qsos.size();
+            result.verdicts.resize(logs_[i].qsos.size());
+        }
+        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+                const RobotQso& qso = logs_[i].qsos[q];
+                LineFacts& f = facts_[firstLine_[i] + q];
+                f.log = i;
+                f.call = CallNumber(Upper(qso.call));
+                f.bandMode = BandModeNumber(qso);
+                f.minutes = qso.minutes;
+                // Whether another log than this one names the call.
+                if (firstLogger_[f.call] == kNone) {
+                    firstLogger_[f.call] = i;
+                } else if (firstLogger_[f.call] != i) {
+                    loggedByOthers_[f.call] = true;
+                }
+            }
+        }
+    }
+
+    // Refused lines and repeats within a round are judged before any
+    // matching, from the log alone.
+    void MarkRefusedAndDupes() {
+        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+            tsl::robin_map<std::uint64_t, bool> worked; // call, mode, round
+            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+                const std::uint32_t line = firstLine_[i] + static_cast<std::uint32_t>(q);
+                const RobotQso& qso = logs_[i].qsos[q];
+                QsoVerdict& verdict = VerdictOf(line);
+                if (!qso.refusal.empty()) {
+                    verdict.verdict = Verdict::kRefused;
+                    verdict.detail = qso.refusal;
+                    continue;
+                }
+                if (!qso.xQso) {
+                    const std::int64_t round = RoundOf(CivilOfMinutes(qso.minutes));
+                    if (round != kNoRound) {
+                        const std::uint64_t key =
+                            (static_cast<std::uint64_t>(facts_[line].call) << 32) ^
+                            (static_cast<std::uint64_t>(qso.mode) << 30) ^
+                            (static_cast<std::uint64_t>(round) & 0x3fffffffu);
+                        if (!worked.emplace(key, true).second) {
+                            verdict.verdict = Verdict::kDupe;
+                            verdict.detail = "worked before in this round";
+                            continue;
+                        }
+                    }
+                }
+                facts_[line].candidate = true;
+            }
+        }
+        // The lines of each band, mode and pair of calls, in one array.
+        for (std::uint32_t line = 0; line < facts_.size(); ++line) {
+            const LineFacts& f = facts_[line];
+            const std::uint32_t own = OwnCall(line);
+            if (!f.candidate || f.call == own) {
+                continue;
+            }
+            const std::uint32_t lo = std::min(own, f.call);
+            const std::uint32_t hi = std::max(own, f.call);
+            const PairKey key{(static_cast<std::uint64_t>(lo) << 32) | hi, f.bandMode};
+            auto it = groupOf_.find(key);
+            if (it == groupOf_.end()) {
+                it = groupOf_.emplace(key, static_cast<std::uint32_t>(groupSizes_.size())).first;
+                groupSizes_.push_back(0);
+            }
+            lineGroup_.emplace_back(line, it->second);
+            ++groupSizes_[it->second];
+        }
+        groupOf_ = {};
+        groupStart_.assign(groupSizes_.size() + 1, 0);
+        for (std::size_t g = 0; g < groupSizes_.size(); ++g) {
+            groupStart_[g + 1] = groupStart_[g] + groupSizes_[g];
+        }
+        groupLines_.resize(lineGroup_.size());
+        std::vector<std::uint32_t> fill(groupStart_.begin(), groupStart_.end() - 1);
+        for (const auto& [line, group] : lineGroup_) {
+            groupLines_[fill[group]++] = line;
+        }
+        lineGroup_ = {};
+        groupSizes_ = {};
+    }
+
+    // Each log's clock against the others': where both logs hold as many
+    // lines of a pair as each other, they pair in order, and the median of
+    // the differences (corrected by the partner's own offset, a few times
+    // over) is the log's offset.
+    void EstimateClockOffsets() {
+        struct Sample {
+            std::uint32_t log, partner;
+            std::int64_t difference;
+        };
+        std::vector<Sample> samples;
+        std::vector<std::uint32_t> sideA, sideB;
+        for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+            SplitGroup(g, sideA, sideB);
+            if (sideA.empty() || sideA.size() != sideB.size()) {
+                continue;
+            }
+            auto byTime = [&](std::uint32_t a, std::uint32_t b) {
+                return facts_[a].minutes < facts_[b].minutes;
+            };
+            std::sort(sideA.begin(), sideA.end(), byTime);
+            std::sort(sideB.begin(), sideB.end(), byTime);
+            for (std::size_t k = 0; k < sideA.size(); ++k) {
+                const LineFacts& a = facts_[sideA[k]];
+                const LineFacts& b = facts_[sideB[k]];
+                samples.push_back({a.log, b.log, a.minutes - b.minutes});
+                samples.push_back({b.log, a.log, b.minutes - a.minutes});
+            }
+        }
+        std::sort(samples.begin(), samples.end(),
+                  [](const Sample& x, const Sample& y) { return x.log < y.log; });
+        constexpr std::size_t kFewest = 3;
+        std::vector<std::int64_t> values;
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<std::int64_t> next(logs_.size(), 0);
+            for (std::size_t s = 0; s < samples.size();) {
+                const std::uint32_t log = samples[s].log;
+                values.clear();
+                for (; s < samples.size() && samples[s].log == log; ++s) {
+                    values.push_back(samples[s].difference + offsets_[samples[s].partner]);
+                }
+                if (values.size() >= kFewest) {
+                    const auto middle = values.begin() + (values.size() - 1) / 2;
+                    std::nth_element(values.begin(), middle, values.end());
+                    next[log] = *middle;
+                }
+            }
+            offsets_.swap(next);
+        }
+        for (LineFacts& f : facts_) {
+            f.minutes -= offsets_[f.log];
+        }
+    }
+
+    void SplitGroup(std::size_t g, std::vector<std::uint32_t>& sideA,
+                    std::vector<std::uint32_t>& sideB) const {
+        sideA.clear();
+        sideB.clear();
+        const std::uint32_t first = groupLines_[groupStart_[g]];
+        for (std::uint32_t at = groupStart_[g]; at < groupStart_[g + 1]; ++at) {
+            const std::uint32_t line = groupLines_[at];
+            if (!facts_[line].candidate) {
+                continue;
+            }
+            (OwnCall(line) == OwnCall(first) ? sideA : sideB).push_back(line);
+        }
+    }
+
+    void MarkOut() {
+        if (!rules_.hasPeriod) {
+            return;
+        }
+        for (std::uint32_t line = 0; line < facts_.size(); ++line) {
+            LineFacts& f = facts_[line];
+            if (f.candidate && (f.minutes < rules_.startMinutes || f.minutes > rules_.endMinutes)) {
+                f.candidate = false;
+                QsoVerdict& verdict = VerdictOf(line);
+                verdict.verdict = Verdict::kOut;
+                verdict.detail = "outside the contest period";
+            }
+        }
+    }
+
+    std::int64_t Gap(std::uint32_t a, std::uint32_t b) const {
+        const std::int64_t d = facts_[a].minutes - facts_[b].minutes;
+        return d < 0 ? -d : d;
+    }
+
+    // Within each pair's lines, the nearest in time first, inside the window.
+    void MatchExactly() {
+        struct Pairing {
+            std::int64_t gap;
+            std::uint32_t a, b;
+        };
+        std::vector<std::uint32_t> sideA, sideB;
+        std::vector<Pairing> pairings;
+        for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+            SplitGroup(g, sideA, sideB);
+            pairings.clear();
+            for (std::uint32_t a : sideA) {
+                for (std::uint32_t b : sideB) {
+                    const std::int64_t gap = Gap(a, b);
+                    if (gap <= rules_.windowMinutes) {
+                        pairings.push_back({gap, a, b});
+                    }
+                }
+            }
+            std::sort(pairings.begin(), pairings.end(), [](const Pairing& x, const Pairing& y) {
+                return std::tie(x.gap, x.a, x.b) < std::tie(y.gap, y.a, y.b);
+            });
+            for (const Pairing& p : pairings) {
+                if (facts_[p.a].partner == kNone && facts_[p.b].partner == kNone) {
+                    facts_[p.a].partner = p.b;
+                    facts_[p.b].partner = p.a;
+                    JudgePair(p.a, p.b, false);
+                    JudgePair(p.b, p.a, false);
+                }
+            }
+        }
+        groupLines_ = {};
+        groupStart_ = {};
+    }
+
+    // One side of a matched pair (or of a bust and the line it explains):
+    // its own exchange received against what the other logged as sent, and
+    // the other's errors as the detail of an OK.
+    void JudgePair(std::uint32_t line, std::uint32_t other, bool busted) {
+        const RobotQso& mine = Qso(line);
+        const RobotQso& theirs = Qso(other);
+        QsoVerdict& verdict = VerdictOf(line);
+        if (busted) {
+            verdict.verdict = Verdict::kBusted;
+            verdict.detail = callTexts_[OwnCall(other)];
+            return;
+        }
+        if (!SameExchange(mine.exchRcvd, theirs.exchSent)) {
+            verdict.verdict = Verdict::kBadExchange;
+            verdict.detail = theirs.exchSent;
+            return;
+        }
+        verdict.verdict = Verdict::kOk;
+        const std::string& otherCall = callTexts_[OwnCall(other)];
+        if (facts_[other].call != OwnCall(line)) {
+            verdict.detail = otherCall + " logged " + theirs.call;
+        } else if (!SameExchange(theirs.exchRcvd, mine.exchSent)) {
+            verdict.detail = otherCall + " logged " + theirs.exchRcvd;
+        }
+    }
+
+    // Unmatched lines whose logged call is near the call of a station that
+    // holds an unmatched line with this one at that band, mode and time.
+    void MatchBusts() {
+        // Unmatched lines by (band and mode, the call they logged).
+        tsl::robin_map<std::uint64_t, std::vector<std::uint32_t>> waiting;
+        std::vector<std::uint32_t> unmatched;
+        for (std::uint32_t line = 0; line < facts_.size(); ++line) {
+            const LineFacts& f = facts_[line];
+            if (f.candidate && f.partner == kNone) {
+                unmatched.push_back(line);
+                waiting[(static_cast<std::uint64_t>(f.bandMode) << 32) | f.call].push_back(line);
+            }
+        }
+        struct Candidate {
+            bool exchangesDisagree;
+            int distance;
+            std::int64_t gap;
+            std::uint32_t line, other;
+        };
+        std::vector<Candidate> candidates;
+        for (std::uint32_t line : unmatched) {
+            const LineFacts& f = facts_[line];
+            const auto it =
+                waiting.find((static_cast<std::uint64_t>(f.bandMode) << 32) | OwnCall(line));
+            if (it == waiting.end()) {
+                continue;
+            }
+            const RobotQso& mine = Qso(line);
+            for (std::uint32_t other : it->second) {
+                const std::uint32_t station = OwnCall(other);
+                if (station == OwnCall(line) || station == f.call) {
+                    continue;
+                }
+                const std::int64_t gap = Gap(line, other);
+                if (gap > rules_.windowMinutes) {
+                    continue;
+                }
+                const int distance = CallDistance(callTexts_[f.call], callTexts_[station]);
+                if (distance > 2) {
+                    continue;
+                }
+                const RobotQso& theirs = Qso(other);
+                const bool agree = SameExchange(mine.exchRcvd, theirs.exchSent) &&
+                                   SameExchange(theirs.exchRcvd, mine.exchSent);
+                candidates.push_back({!agree, distance, gap, line, other});
+            }
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+            return std::tie(x.exchangesDisagree, x.distance, x.gap, x.line, x.other) <
+                   std::tie(y.exchangesDisagree, y.distance, y.gap, y.line, y.other);
+        });
+        for (const Candidate& c : candidates) {
+            if (facts_[c.line].partner == kNone && facts_[c.other].partner == kNone) {
+                facts_[c.line].partner = c.other;
+                facts_[c.other].partner = c.line;
+                JudgePair(c.line, c.other, true);
+                JudgePair(c.other, c.line, false);
+            }
+        }
+    }
+
+    void JudgeTheRest() {
+        for (std::uint32_t line = 0; line < facts_.size(); ++line) {
+            const LineFacts& f = facts_[line];
+            if (!f.candidate || f.partner != kNone) {
+                continue;
+            }
+            QsoVerdict& verdict = VerdictOf(line);
+            if (stationOf_[f.call] != kNone) {
+                verdict.verdict = Verdict::kNil;
+                verdict.detail = "not in the log of " + callTexts_[f.call];
+            } else if (loggedByOthers_[f.call]) {
+                verdict.verdict = Verdict::kNoLog;
+            } else {
+                verdict.verdict = Verdict::kUnique;
+            }
+        }
+    }
+
+    std::vector<LogResult> Results() {
+        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+            LogResult& result = results_[i];
+            result.clockOffsetMinutes = static_cast<int>(offsets_[i]);
+            std::vector<const RobotQso*> credited;
+            long long penalties = 0;
+            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+                const RobotQso& qso = logs_[i].qsos[q];
+                QsoVerdict& verdict = result.verdicts[q];
+                if (qso.xQso) {
+                    // Never counts for its own log, whatever it matched.
+                    verdict.detail = verdict.detail.empty() ? "X-QSO" : "X-QSO; " + verdict.detail;
+                    continue;
+                }
+                int penalty = 0;
+                switch (verdict.verdict) {
+                case Verdict::kOk:
+                    verdict.credited = true;
+                    break;
+                case Verdict::kUnique:
+                    verdict.credited = rules_.creditUnique;
+                    break;
+                case Verdict::kNoLog:
+                    verdict.credited = rules_.creditNoLog;
+                    break;
+                case Verdict::kNil:
+                    penalty = rules_.penaltyNil;
+                    break;
+                case Verdict::kBusted:
+                    penalty = rules_.penaltyBusted;
+                    break;
+                case Verdict::kBadExchange:
+                    penalty = rules_.penaltyBadExchange;
+                    break;
+                default:
+                    break;
+                }
+                if (penalty != 0) {
+                    verdict.penalty = penalty * QsoPoints(qso);
+                    penalties += verdict.penalty;
+                }
+                if (verdict.credited) {
+                    credited.push_back(&qso);
+                }
+            }
+            result.confirmed = credited.size();
+            result.score = ContestScore(credited) - penalties;
+        }
+        return std::move(results_);
+    }
+
+    const std::vector<SubmittedLog>& logs_;
+    const CheckRules& rules_;
+    std::vector<LogResult> results_;
+    std::vector<std::uint32_t> firstLine_; // by log
+    std::vector<std::uint32_t> ownCall_;   // by log
+    std::vector<std::int64_t> offsets_;    // by log
+    std::vector<LineFacts> facts_;         // by line
+
+    tsl::robin_map<std::string, std::uint32_t> callNumbers_;
+    std::vector<std::string> callTexts_;     // by call number
+    std::vector<std::uint32_t> stationOf_;   // by call number: its log, or kNone
+    std::vector<std::uint32_t> firstLogger_; // by call number: the first log naming it
+    std::vector<bool> loggedByOthers_;       // by call number: a second log names it
+    tsl::robin_map<std::string, std::uint32_t> bandModes_;
+
+    tsl::robin_map<PairKey, std::uint32_t, PairKeyHash> groupOf_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lineGroup_;
+    std::vector<std::uint32_t> groupSizes_;
+    std::vector<std::uint32_t> groupStart_; // groups' lines: groupLines_[start[g], start[g+1])
+    std::vector<std::uint32_t> groupLines_;
+};
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+std::int64_t DaysOf(std::int64_t y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+} // namespace
+
+ContestMode ContestModeOf(std::string_view hostMode) {
+    const ::stats::ContestMode* row = FindContestMode(hostMode);
+    if (row == nullptr) {
+        return ContestMode::kNone;
+    }
+    switch (row->group) {
+    case ModeGroup::Cw:
+        return ContestMode::kCw;
+    case ModeGroup::Phone:
+        return ContestMode::kPhone;
+    case ModeGroup::Psk:
+        return ContestMode::kPsk;
+    }
+    return ContestMode::kNone;
+}
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::kOk:
+        return "OK";
+    case Verdict::kDupe:
+        return "DUPE";
+    case Verdict::kBadExchange:
+        return "BAD-EXCHANGE";
+    case Verdict::kBusted:
+        return "BUSTED";
+    case Verdict::kNil:
+        return "NIL";
+    case Verdict::kUnique:
+        return "UNIQUE";
+    case Verdict::kNoLog:
+        return "NO-LOG";
+    case Verdict::kRefused:
+        return "REFUSED";
+    case Verdict::kOut:
+        return "OUT";
+    }
+    return "?";
+}
+
+std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules) {
+    return Checker(logs, rules).Run();
+}
+
+int CallDistance(std::string_view a, std::string_view b, int cap) {
+    const int n = static_cast<int>(a.size());
+    const int m = static_cast<int>(b.size());
+    if (std::abs(n - m) > cap) {
+        return cap + 1;
+    }
+    // Optimal string alignment over three rows.
+    std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
+    for (int j = 0; j <= m; ++j) {
+        previous[j] = j;
+    }
+    for (int i = 1; i <= n; ++i) {
+        current[0] = i;
+        int rowBest = current[0];
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int best = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                best = std::min(best, before[j - 2] + 1);
+            }
+            current[j] = best;
+            rowBest = std::min(rowBest, best);
+        }
+        if (rowBest > cap) {
+            return cap + 1;
+        }
+        before.swap(previous);
+        previous.swap(current);
+    }
+    return std::min(previous[m], cap + 1);
+}
+
+std::int64_t MinutesOf(const CivilTime& t) {
+    return (DaysOf(t.year, t.month, t.day) * 24 + t.hour) * 60 + t.minute;
+}
+
+CivilTime CivilOfMinutes(std::int64_t minutes) {
+    std::int64_t days = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
+    const std::int64_t ofDay = minutes - days * 1440;
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t doe = days - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    CivilTime t{};
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(ofDay / 60);
+    t.minute = static_cast<int>(ofDay % 60);
+    return t;
+}
+
+std::string MinutesText(std::int64_t minutes) {
+    const CivilTime t = CivilOfMinutes(minutes);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    return text;
+}
+
+bool ReadMinutes(std::string_view text, std::int64_t& minutes) {
+    if (text.size() != 15 || text[4] != '-' || text[7] != '-' || text[10] != ' ') {
+        return false;
+    }
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 13, 14}) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    auto number = [&](std::size_t at, std::size_t size) {
+        return std::stoi(std::string(text.substr(at, size)));
+    };
+    CivilTime t{};
+    t.year = number(0, 4);
+    t.month = number(5, 2);
+    t.day = number(8, 2);
+    t.hour = number(11, 2);
+    t.minute = number(13, 2);
+    const CivilTime back = CivilOfMinutes(MinutesOf(t));
+    if (t.month < 1 || t.month > 12 || t.hour > 23 || t.minute > 59 || back.day != t.day ||
+        back.month != t.month) {
+        return false;
+    }
+    minutes = MinutesOf(t);
+    return true;
+}
+
+SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log) {
+    SubmittedLog submitted;
+    if (const std::string* call = log.Find("CALLSIGN")) {
+        submitted.call = Upper(*call);
+    }
+    if (const std::string* category = log.Find("CATEGORY")) {
+        submitted.category = *category;
+    }
+    if (const std::string* claimed = log.Find("CLAIMED-SCORE")) {
+        submitted.claimed = *claimed;
+    }
+    submitted.qsos.reserve(log.qsos.size());
+    for (const logs::CabrilloLine& line : log.qsos) {
+        const logs::CabrilloQso& in = line.qso;
+        RobotQso qso;
+        qso.line = static_cast<int>(line.number);
+        qso.xQso = line.kind == logs::CabrilloLine::Kind::kXQso;
+        qso.call = in.rcvdCall;
+        qso.band = in.band;
+        qso.modeCode = in.mode;
+        qso.hostMode = logs::CabrilloHostMode(in.mode);
+        qso.mode = ContestModeOf(qso.hostMode);
+        qso.freqKhz = in.freqHz / 1000;
+        qso.rstSent = in.sentRst;
+        qso.exchSent = in.sentExch;
+        qso.rstRcvd = in.rcvdRst;
+        qso.exchRcvd = in.rcvdExch;
+        qso.countryPrefix = logs::CountryPrefixOfCall(qso.call);
+        const bool timed = ReadMinutes(in.date + " " + in.time, qso.minutes);
+        if (!line.problem.empty()) {
+            qso.refusal = line.problem;
+        } else if (!timed) {
+            qso.refusal = "the date and time \"" + in.date + " " + in.time + "\" cannot be read";
+        } else if (qso.band.empty()) {
+            qso.refusal = "the frequency \"" + in.freq + "\" lies in no band";
+        } else {
+            qso.refusal = ModuleRefusal(qso);
+        }
+        submitted.qsos.push_back(std::move(qso));
+    }
+    return submitted;
+}
+
+} // namespace stats::robot

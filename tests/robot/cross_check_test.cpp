@@ -1,0 +1,281 @@
+// The cross-check against the simulator's truth, the score against the
+// module's, and the small rules it stands on.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "host/logs/cabrillo_reader.h"
+#include "host/robot/contest_score.h"
+#include "host/robot/cross_check.h"
+#include "host/robot/rules_file.h"
+#include "host/robot/simulator.h"
+
+namespace stats::robot {
+namespace {
+
+std::vector<SubmittedLog> ReadContest(const SimulatedContest& contest) {
+    std::vector<SubmittedLog> logs;
+    for (const std::string& text : contest.logTexts) {
+        logs.push_back(ToSubmittedLog(logs::ReadCabrilloLog(text)));
+    }
+    return logs;
+}
+
+using LineKey = std::pair<std::string, int>; // station, line
+
+// Every line the truth names gets its verdict (and for BUSTED and
+// BAD-EXCHANGE its evidence), every other line is OK, and each clock found
+// is the one put in.
+void ExpectTruth(const SimulatedContest& contest, const std::vector<LogResult>& results,
+                 const std::vector<SubmittedLog>& logs) {
+    std::map<LineKey, const TruthRow*> truth;
+    std::map<std::string, int> clocks;
+    for (const TruthRow& row : contest.truth) {
+        if (row.verdict == "CLOCK") {
+            clocks[row.station] = std::stoi(row.detail);
+        } else {
+            truth[{row.station, row.line}] = &row;
+        }
+    }
+    std::map<std::string, int> counts;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].clockOffsetMinutes, clocks[results[i].call]) << results[i].call;
+        for (std::size_t q = 0; q < logs[i].qsos.size(); ++q) {
+            const RobotQso& qso = logs[i].qsos[q];
+            const QsoVerdict& got = results[i].verdicts[q];
+            const auto it = truth.find({results[i].call, qso.line});
+            const std::string want = it == truth.end() ? "OK" : it->second->verdict;
+            ++counts[want];
+            EXPECT_EQ(VerdictName(got.verdict), want)
+                << results[i].call << " line " << qso.line << " " << qso.call << ": "
+                << (it == truth.end() ? "no error put in" : it->second->error) << "; detail "
+                << got.detail;
+            if (it != truth.end() && (want == "BUSTED" || want == "BAD-EXCHANGE")) {
+                EXPECT_EQ(got.detail, it->second->detail)
+                    << results[i].call << " line " << qso.line;
+            }
+        }
+    }
+    // The contest holds every kind of error at least once.
+    for (const char* kind : {"BUSTED", "NIL", "BAD-EXCHANGE", "DUPE", "UNIQUE", "NO-LOG"}) {
+        EXPECT_GT(counts[kind], 0) << kind;
+    }
+    EXPECT_FALSE(clocks.empty());
+}
+
+TEST(CrossCheck, VerdictsEqualTheSimulatorsTruth) {
+    for (std::uint64_t seed : {1, 2, 3}) {
+        SimulationOptions options;
+        options.stations = 40;
+        options.qsos = 150;
+        options.seed = seed;
+        options.bustedRate = options.missingRate = options.exchangeRate = 0.02;
+        options.dupeRate = options.uniqueRate = 0.01;
+        options.clockRate = 0.15;
+        options.noLogRate = 0.08;
+        const SimulatedContest contest = Simulate(options);
+        const std::vector<SubmittedLog> logs = ReadContest(contest);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ExpectTruth(contest, CrossCheck(logs, CheckRules()), logs);
+    }
+}
+
+TEST(CrossCheck, WithoutErrorsEveryScoreIsTheModulesAndTheClaimed) {
+    SimulationOptions options;
+    options.stations = 30;
+    options.qsos = 120;
+    options.seed = 7;
+    const SimulatedContest contest = Simulate(options);
+    const std::vector<SubmittedLog> logs = ReadContest(contest);
+    const std::vector<LogResult> results = CrossCheck(logs, CheckRules());
+    ASSERT_EQ(results.size(), 30u);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].score, ContestScore(logs[i].qsos)) << results[i].call;
+        EXPECT_EQ(std::to_string(results[i].score), results[i].claimed) << results[i].call;
+        EXPECT_EQ(results[i].confirmed, results[i].qsos) << results[i].call;
+    }
+}
+
+// A small hand-made contest: one QSO line each, at will.
+RobotQso Qso(const std::string& call, std::int64_t minutes, const std::string& sent,
+             const std::string& rcvd, const std::string& band = "40m") {
+    RobotQso qso;
+    qso.line = 1;
+    qso.call = call;
+    qso.band = band;
+    qso.hostMode = "CW";
+    qso.modeCode = "CW";
+    qso.mode = ContestMode::kCw;
+    qso.freqKhz = band == "160m" ? 1830 : 7010;
+    qso.minutes = minutes;
+    qso.exchSent = sent;
+    qso.exchRcvd = rcvd;
+    return qso;
+}
+
+SubmittedLog Log(const std::string& call, std::vector<RobotQso> qsos) {
+    SubmittedLog log;
+    log.call = call;
+    for (std::size_t i = 0; i < qsos.size(); ++i) {
+        qsos[i].line = static_cast<int>(i) + 1;
+    }
+    log.qsos = std::move(qsos);
+    return log;
+}
+
+constexpr std::int64_t kNoon = 29160000 + 12 * 60; // 2025-06-11 12:00 UTC
+
+TEST(CrossCheck, WindowIsInclusive) {
+    const struct {
+        int gap;
+        const char* verdict;
+    } cases[] = {{0, "OK"}, {3, "OK"}, {-3, "OK"}, {4, "NIL"}};
+    for (const auto& c : cases) {
+        const auto results =
+            CrossCheck({Log("RA3AA", {Qso("RW9XYZ", kNoon + 5, "00001", "00007")}),
+                        Log("RW9XYZ", {Qso("RA3AA", kNoon + 5 + c.gap, "00007", "1")})},
+                       CheckRules());
+        EXPECT_STREQ(VerdictName(results[0].verdicts[0].verdict), c.verdict) << "gap " << c.gap;
+    }
+}
+
+TEST(CrossCheck, OnlyTheOneWhoErredLosesAndPenaltiesUseTheQsosPoints) {
+    CheckRules rules;
+    rules.penaltyBadExchange = 3;
+    // RA3AA copies 00008 for 00007; RW9XYZ copies RA3AA's 001 right ("00001" as a number).
+    const auto results =
+        CrossCheck({Log("RA3AA", {Qso("RW9XYZ", kNoon + 5, "00001", "00008", "160m")}),
+                    Log("RW9XYZ", {Qso("RA3AA", kNoon + 6, "00007", "001", "160m")})},
+                   rules);
+    EXPECT_EQ(results[0].verdicts[0].verdict, Verdict::kBadExchange);
+    EXPECT_EQ(results[0].verdicts[0].detail, "00007");
+    EXPECT_EQ(results[0].verdicts[0].penalty, 6); // 3 x 2 points on 160m
+    EXPECT_EQ(results[0].score, -6);
+    EXPECT_EQ(results[1].verdicts[0].verdict, Verdict::kOk);
+    EXPECT_EQ(results[1].verdicts[0].detail, "RA3AA logged 00008");
+    EXPECT_EQ(results[1].confirmed, 1u);
+}
+
+// A field day's calls are all near each other: the logged call is another
+// real station's, whose log lacks the QSO, while the near station's log
+// holds it unmatched. The logged call is the bust, not a NIL, and among
+// near stations the one whose exchanges agree wins.
+TEST(CrossCheck, BustToAnotherRealStationsCall) {
+    const auto results = CrossCheck(
+        {Log("LZ0AA", {Qso("LZ0DP", kNoon + 10, "00011", "00021")}),
+         Log("LZ0DA", {Qso("LZ0AA", kNoon + 10, "00021", "00011")}), // distance 1, agrees
+         Log("LZ0DQ", {Qso("LZ0AA", kNoon + 9, "00031", "00099")}),  // distance 1, disagrees
+         Log("LZ0DP", {Qso("LZ0BB", kNoon + 10, "00041", "00051")}),
+         Log("LZ0BB", {Qso("LZ0DP", kNoon + 10, "00051", "00041")})},
+        CheckRules());
+    EXPECT_EQ(results[0].verdicts[0].verdict, Verdict::kBusted);
+    EXPECT_EQ(results[0].verdicts[0].detail, "LZ0DA");
+    EXPECT_EQ(results[1].verdicts[0].verdict, Verdict::kOk);
+    EXPECT_EQ(results[1].verdicts[0].detail, "LZ0AA logged LZ0DP");
+    EXPECT_EQ(results[2].verdicts[0].verdict, Verdict::kNil);
+    EXPECT_EQ(results[3].verdicts[0].verdict, Verdict::kOk);
+}
+
+TEST(CrossCheck, ClockAnHourOffIsFoundAndTakenOut) {
+    std::vector<RobotQso> late, others[4];
+    const char* calls[] = {"RA3AA", "RW9XYZ", "UA1ABC", "RZ6DE"};
+    for (int k = 0; k < 4; ++k) {
+        // The late station's clock is an hour ahead; each partner logs true time.
+        late.push_back(Qso(calls[k], kNoon + 60 + 7 * k, "0000" + std::to_string(k + 1), "00009"));
+        others[k].push_back(Qso("RN4KL", kNoon + 7 * k, "00009", "0000" + std::to_string(k + 1)));
+    }
+    std::vector<SubmittedLog> logs = {Log("RN4KL", late)};
+    for (int k = 0; k < 4; ++k) {
+        logs.push_back(Log(calls[k], others[k]));
+    }
+    const auto results = CrossCheck(logs, CheckRules());
+    EXPECT_EQ(results[0].clockOffsetMinutes, 60);
+    EXPECT_EQ(results[0].confirmed, 4u);
+    EXPECT_EQ(results[1].clockOffsetMinutes, 0);
+    EXPECT_EQ(results[1].verdicts[0].verdict, Verdict::kOk);
+}
+
+TEST(CrossCheck, RefusedOutAndDupeComeBeforeMatching) {
+    CheckRules rules = ParseRules("start = 2025-06-11 1200\nend = 2025-06-11 1230\n");
+    RobotQso rtty = Qso("RW9XYZ", kNoon + 1, "00001", "00001");
+    rtty.hostMode = "RTTY";
+    rtty.mode = ContestMode::kNone;
+    rtty.refusal = ModuleRefusal(rtty);
+    const auto results = CrossCheck({Log("RA3AA", {rtty, Qso("RW9XYZ", kNoon + 2, "00002", "00002"),
+                                                   Qso("RW9XYZ", kNoon + 5, "00003", "00003"),
+                                                   Qso("RW9XYZ", kNoon + 45, "00004", "00004")}),
+                                     Log("RW9XYZ", {Qso("RA3AA", kNoon + 2, "00002", "00002")})},
+                                    rules);
+    const Verdict want[] = {Verdict::kRefused, Verdict::kOk, Verdict::kDupe, Verdict::kOut};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(results[0].verdicts[q].verdict, want[q]) << "line " << q + 1;
+    }
+    EXPECT_NE(results[0].verdicts[0].detail.find("not a contest mode"), std::string::npos);
+}
+
+TEST(CallDistance, CountsTranspositionsAsOneEdit) {
+    const struct {
+        const char *a, *b;
+        int distance;
+    } cases[] = {
+        {"UA3VLM", "UA3VLM", 0},
+        {"UA3VLM", "UA3VKM", 1},
+        {"UA3VLM", "UA3LVM", 1},
+        {"UA3VLM", "UA3VL", 1},
+        {"UA3VLM", "UA3VLMM", 1},
+        {"LZ0AA", "LZ0DP", 2},
+        {"UA3VLM", "RA3VLK", 2},
+        {"UA3VLM", "RW3XLK", 3},
+        {"UA3VLM", "UA3VLM/P", 2},
+        {"K1AB", "UA3VLM", 3},
+        {"", "AB", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CallDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
+        EXPECT_EQ(CallDistance(c.b, c.a), c.distance) << c.b << " " << c.a;
+    }
+}
+
+TEST(RulesFile, KeysDefaultsAndRefusals) {
+    const CheckRules defaults = ParseRules("# nothing but a comment\n\n");
+    EXPECT_EQ(defaults.windowMinutes, 3);
+    EXPECT_TRUE(defaults.creditUnique && defaults.creditNoLog);
+    EXPECT_EQ(defaults.penaltyNil + defaults.penaltyBusted + defaults.penaltyBadExchange, 0);
+    EXPECT_FALSE(defaults.hasPeriod);
+
+    const CheckRules set = ParseRules("window_minutes = 15  # CQ WW's\ncredit_unique=no\n"
+                                      "credit_no_log = no\npenalty_nil = 3\npenalty_busted = 2\n"
+                                      "penalty_bad_exchange = 1\r\nstart = 2025-06-14 1200\n"
+                                      "end = 2025-06-15 1159\n");
+    EXPECT_EQ(set.windowMinutes, 15);
+    EXPECT_FALSE(set.creditUnique || set.creditNoLog);
+    EXPECT_EQ(std::make_tuple(set.penaltyNil, set.penaltyBusted, set.penaltyBadExchange),
+              std::make_tuple(3, 2, 1));
+    EXPECT_EQ(MinutesText(set.startMinutes), "2025-06-14 1200");
+    EXPECT_EQ(MinutesText(set.endMinutes), "2025-06-15 1159");
+    EXPECT_EQ(RulesText(ParseRules(RulesText(set))), RulesText(set));
+
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"window_minutes = 3\nwindow = 3\n", "line 2: unknown key \"window\""},
+        {"credit_unique = maybe\n", "line 1: credit_unique needs yes or no"},
+        {"penalty_nil = -1\n", "line 1: penalty_nil needs a whole number"},
+        {"start = 2025-02-30 1200\nend = 2025-03-01 1200\n", "line 1: start needs YYYY-MM-DD"},
+        {"start = 2025-06-14 1200\n", "start and end go together"},
+        {"just words\n", "line 1: expected key = value"},
+    };
+    for (const auto& r : refused) {
+        try {
+            ParseRules(r.text);
+            ADD_FAILURE() << "accepted: " << r.text;
+        } catch (const RulesError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace stats::robot
