@@ -8,19 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "host/logs/cabrillo_reader.h"
+
 namespace stats::robot {
 
 // One header line "TAG: value" as written (SOAPBOX and X- tags included).
 struct HeaderTag {
     std::size_t line = 0; // 1 = the file's first line
     std::string tag;      // upper case, as the reader compares it
-    std::string value;    // trimmed, bytes as received
+    std::string value;    // trimmed, in UTF-8
 };
 
 // A line the robot could not read; the rest of the log still counts.
 struct LineProblem {
     std::size_t line = 0; // 1 = the file's first line
-    std::string reason;
+    std::string reason;   // in UTF-8
 };
 
 struct Acknowledgement {
@@ -47,6 +49,11 @@ struct Acknowledgement {
 
 // Reads one log as received. Never throws for what the bytes hold.
 Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName);
+
+// A submitted log read whole, its texts in UTF-8: bytes that are valid
+// UTF-8 are read as such, any other as the Windows-1251 the module writes.
+// The acknowledgement and the check read a log through this alike.
+logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes);
 
 // The text of a log's CALLSIGN: as the store keys it: trimmed, upper case.
 std::string StationKey(std::string_view call);

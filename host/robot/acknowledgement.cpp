@@ -1,0 +1,125 @@
+#include "host/robot/acknowledgement.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "host/logs/content_kind.h"
+#include "host/logs/text_encoding.h"
+#include "host/robot/contest_score.h"
+#include "host/robot/cross_check.h"
+
+namespace stats::robot {
+namespace {
+
+// Longer than any callsign with its prefix and suffix; a longer text is a fault.
+constexpr std::size_t kLongestCall = 20;
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsCallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
+}
+
+// CATEGORY: (2.0), else the 3.0 CATEGORY-* tags in the order written.
+std::string CategoryOf(const std::vector<HeaderTag>& tags) {
+    for (const HeaderTag& tag : tags) {
+        if (tag.tag == "CATEGORY") {
+            return tag.value;
+        }
+    }
+    std::string category;
+    for (const HeaderTag& tag : tags) {
+        if (tag.tag.rfind("CATEGORY-", 0) == 0 && !tag.value.empty()) {
+            category += (category.empty() ? "" : " ") + tag.value;
+        }
+    }
+    return category;
+}
+
+// Why the call cannot be a station's key, or empty when it can: it names
+// the station's files and web address.
+std::string CallFault(const std::string& call) {
+    if (call.size() > kLongestCall) {
+        return "the CALLSIGN: is " + std::to_string(call.size()) +
+               " characters long; a callsign has at most " + std::to_string(kLongestCall);
+    }
+    for (char c : call) {
+        if (!IsCallCharacter(c)) {
+            return "the CALLSIGN: \"" + call + "\" is not a callsign (letters, digits and / only)";
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
+logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes) {
+    logs::Utf8Check check;
+    check.Take(rawBytes);
+    return logs::ReadCabrilloLog(rawBytes, check.Valid() ? logs::TextEncoding::kUtf8
+                                                         : logs::TextEncoding::kCp1251);
+}
+
+std::string StationKey(std::string_view call) {
+    std::string key;
+    for (char c : TrimWhiteSpace(call)) {
+        key += Upper(c);
+    }
+    return key;
+}
+
+Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName) {
+    Acknowledgement ack;
+    ack.sourceName = sourceName;
+    if (!logs::IsCabrillo(rawBytes)) {
+        const std::string kind = logs::ContentKind(rawBytes.substr(0, 512));
+        ack.refusal =
+            "not a Cabrillo log: " +
+            (kind.empty() ? std::string("no line begins with START-OF-LOG:") : "it is " + kind);
+        return ack;
+    }
+    const logs::CabrilloLog log = ReadSubmittedLog(rawBytes);
+    for (const logs::CabrilloLine& line : log.tags) {
+        if (line.tag != "START-OF-LOG" && line.tag != "END-OF-LOG") {
+            ack.header.push_back({line.number, line.tag, line.value});
+        }
+    }
+    ack.category = CategoryOf(ack.header);
+    const std::string* call = log.Find("CALLSIGN");
+    ack.call = call != nullptr ? StationKey(*call) : std::string();
+    if (ack.call.empty()) {
+        ack.refusal = "the log has no CALLSIGN: line";
+        return ack;
+    }
+    ack.refusal = CallFault(ack.call);
+    if (ack.Refused()) {
+        return ack;
+    }
+    const std::string* claimed = log.Find("CLAIMED-SCORE");
+    ack.claimed = claimed != nullptr ? *claimed : std::string();
+    for (const logs::CabrilloLine& line : log.qsos) {
+        (line.kind == logs::CabrilloLine::Kind::kXQso ? ack.xQsoLines : ack.qsoLines) += 1;
+    }
+    // Lines that are no QSO line at all, then QSO lines the check cannot
+    // read (a field missing, a date that is none, a frequency in no band):
+    // those whose refusal is not the contest's rules'.
+    for (const logs::CabrilloLine& line : log.unreadable) {
+        if (line.kind == logs::CabrilloLine::Kind::kUnreadable) {
+            ack.problems.push_back({line.number, line.problem});
+        }
+    }
+    const SubmittedLog submitted = ToSubmittedLog(log);
+    for (const RobotQso& qso : submitted.qsos) {
+        if (!qso.refusal.empty() && qso.refusal != ModuleRefusal(qso)) {
+            ack.problems.push_back({static_cast<std::size_t>(qso.line), qso.refusal});
+        }
+    }
+    std::stable_sort(ack.problems.begin(), ack.problems.end(),
+                     [](const LineProblem& a, const LineProblem& b) { return a.line < b.line; });
+    ack.computed = ContestScore(submitted.qsos);
+    return ack;
+}
+
+} // namespace stats::robot

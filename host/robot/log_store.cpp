@@ -1,0 +1,435 @@
+#include "host/robot/log_store.h"
+
+#include "base/file_names.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <utility>
+
+namespace stats::robot {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS logs (
+    id          INTEGER PRIMARY KEY,
+    call        TEXT NOT NULL CHECK (call <> ''),
+    category    TEXT NOT NULL,
+    source      TEXT NOT NULL,
+    received_at TEXT NOT NULL,
+    qso_lines   INTEGER NOT NULL,
+    claimed     TEXT NOT NULL,
+    computed    INTEGER NOT NULL,
+    raw         BLOB NOT NULL
+);
+CREATE INDEX IF NOT EXISTS logs_by_call ON logs (call, id);
+CREATE TABLE IF NOT EXISTS counting (
+    call   TEXT PRIMARY KEY,
+    log_id INTEGER NOT NULL REFERENCES logs (id)
+);
+CREATE TABLE IF NOT EXISTS publication (
+    id           INTEGER PRIMARY KEY CHECK (id = 1),
+    published_at TEXT NOT NULL,
+    results_html TEXT NOT NULL,
+    results_csv  TEXT NOT NULL,
+    ubn_csv      TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS publication_results (
+    position  INTEGER PRIMARY KEY,
+    station   TEXT NOT NULL,
+    category  TEXT NOT NULL,
+    qsos      INTEGER NOT NULL,
+    confirmed INTEGER NOT NULL,
+    claimed   TEXT NOT NULL,
+    score     INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS publication_stations (
+    file_base TEXT PRIMARY KEY,
+    call      TEXT NOT NULL,
+    ubn_text  TEXT NOT NULL,
+    page_html TEXT NOT NULL
+);
+)sql";
+
+// One prepared statement, finalized however the scope is left.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt_); }
+
+    Statement& Bind(int index, std::string_view text) {
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& BindBlob(int index, std::string_view bytes) {
+        // A zero-length blob must still be a blob, not NULL.
+        Check(bytes.empty() ? sqlite3_bind_zeroblob(stmt_, index, 0)
+                            : sqlite3_bind_blob(stmt_, index, bytes.data(),
+                                                static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& Bind(int index, long long value) {
+        Check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+
+    // True while there is a row.
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            throw StoreError(std::string("the store failed: ") + sqlite3_errmsg(db_));
+        }
+        return false;
+    }
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    void Run() {
+        while (Step()) {
+        }
+    }
+
+    std::string Text(int column) const {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        const int size = sqlite3_column_bytes(stmt_, column);
+        return bytes == nullptr ? std::string()
+                                : std::string(bytes, static_cast<std::size_t>(size));
+    }
+    long long Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+  private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) {
+            throw StoreError(std::string("cannot bind a value: ") + sqlite3_errmsg(db_));
+        }
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Execute(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message != nullptr ? message : sqlite3_errmsg(db);
+        sqlite3_free(message);
+        throw StoreError("the store failed: " + text);
+    }
+}
+
+// A write transaction that rolls back unless committed. IMMEDIATE takes the
+// write lock at once, so a busy store makes it wait (busy timeout) rather
+// than fail halfway.
+class WriteTransaction {
+  public:
+    explicit WriteTransaction(sqlite3* db) : db_(db) { Execute(db, "BEGIN IMMEDIATE"); }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    ~WriteTransaction() {
+        if (!committed_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    void Commit() {
+        Execute(db_, "COMMIT");
+        committed_ = true;
+    }
+
+  private:
+    sqlite3* db_;
+    bool committed_ = false;
+};
+
+// A read that sees one state of the store from its first statement to its last.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(sqlite3* db) : db_(db) { Execute(db, "BEGIN"); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_;
+};
+
+} // namespace
+
+struct LogStore::State {
+    sqlite3* db = nullptr;
+    std::mutex mutex; // one connection, used by one thread at a time
+    int failAddAt = 0;
+
+    ~State() { sqlite3_close_v2(db); }
+
+    // Counts Add's statements; the one chosen by a test fails.
+    void Checkpoint(int& count) {
+        if (failAddAt != 0 && ++count == failAddAt) {
+            failAddAt = 0;
+            throw StoreError("the store failed: injected failure");
+        }
+    }
+};
+
+LogStore::LogStore(std::unique_ptr<State> state) : state_(std::move(state)) {}
+LogStore::LogStore(LogStore&&) noexcept = default;
+LogStore& LogStore::operator=(LogStore&&) noexcept = default;
+LogStore::~LogStore() = default;
+
+LogStore LogStore::Open(const std::string& path) {
+    auto state = std::make_unique<State>();
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &state->db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        throw StoreError("cannot open the store " + path + ": " +
+                         (state->db != nullptr ? sqlite3_errmsg(state->db) : "out of memory"));
+    }
+    // The command line and the server share the file: wait for each other's
+    // writes instead of failing at once.
+    sqlite3_busy_timeout(state->db, 10000);
+    try {
+        Execute(state->db, "PRAGMA journal_mode = WAL");
+        // "Stored" is answered after the commit: it must survive a power cut.
+        Execute(state->db, "PRAGMA synchronous = FULL");
+        Execute(state->db, "PRAGMA foreign_keys = ON");
+        Execute(state->db, kSchema);
+    } catch (const StoreError& e) {
+        throw StoreError("cannot open the store " + path + ": " + e.what());
+    }
+    return LogStore(std::move(state));
+}
+
+Acknowledgement LogStore::Add(std::string_view rawBytes, const std::string& sourceName) {
+    Acknowledgement ack = Acknowledge(rawBytes, sourceName);
+    if (ack.Refused()) {
+        return ack;
+    }
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    sqlite3* db = state_->db;
+    int statements = 0;
+    WriteTransaction transaction(db);
+    {
+        Statement earlier(db, "SELECT log_id FROM counting WHERE call = ?1");
+        earlier.Bind(1, ack.call);
+        ack.replacedEarlier = earlier.Step();
+    }
+    state_->Checkpoint(statements);
+    {
+        Statement insert(db, "INSERT INTO logs (call, category, source, received_at, qso_lines, "
+                             "claimed, computed, raw) VALUES (?1, ?2, ?3, "
+                             "strftime('%Y-%m-%d %H:%M:%S', 'now'), ?4, ?5, ?6, ?7)");
+        insert.Bind(1, ack.call)
+            .Bind(2, ack.category)
+            .Bind(3, sourceName)
+            .Bind(4, static_cast<long long>(ack.qsoLines))
+            .Bind(5, ack.claimed)
+            .Bind(6, ack.computed)
+            .BindBlob(7, rawBytes);
+        insert.Run();
+        ack.logId = sqlite3_last_insert_rowid(db);
+    }
+    state_->Checkpoint(statements);
+    {
+        Statement counting(db, "INSERT OR REPLACE INTO counting (call, log_id) VALUES (?1, ?2)");
+        counting.Bind(1, ack.call).Bind(2, ack.logId).Run();
+    }
+    state_->Checkpoint(statements);
+    {
+        Statement received(db, "SELECT received_at FROM logs WHERE id = ?1");
+        received.Bind(1, ack.logId);
+        if (received.Step()) {
+            ack.receivedAt = received.Text(0);
+        }
+    }
+    state_->Checkpoint(statements);
+    transaction.Commit();
+    return ack;
+}
+
+std::vector<LogListing> LogStore::List() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement list(state_->db, "SELECT l.call, l.category, l.qso_lines, l.received_at, "
+                               "(SELECT count(*) FROM logs h WHERE h.call = l.call) "
+                               "FROM counting c JOIN logs l ON l.id = c.log_id ORDER BY c.call");
+    std::vector<LogListing> listings;
+    while (list.Step()) {
+        LogListing listing;
+        listing.call = list.Text(0);
+        listing.category = list.Text(1);
+        listing.qsoLines = static_cast<std::size_t>(list.Int(2));
+        listing.receivedAt = list.Text(3);
+        listing.submissions = static_cast<std::size_t>(list.Int(4));
+        listings.push_back(std::move(listing));
+    }
+    return listings;
+}
+
+namespace {
+
+constexpr const char* kStoredColumns =
+    "SELECT l.id, l.call, l.source, l.received_at, l.raw, l.category ";
+
+StoredLog ReadStored(const Statement& row) {
+    StoredLog log;
+    log.logId = row.Int(0);
+    log.call = row.Text(1);
+    log.sourceName = row.Text(2);
+    log.receivedAt = row.Text(3);
+    log.rawBytes = row.Text(4);
+    log.category = row.Text(5);
+    return log;
+}
+
+} // namespace
+
+std::optional<Acknowledgement> LogStore::Latest(const std::string& call) {
+    std::optional<StoredLog> stored;
+    bool replacedEarlier = false;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        ReadTransaction read(state_->db);
+        Statement latest(state_->db, (std::string(kStoredColumns) +
+                                      "FROM counting c JOIN logs l ON l.id = c.log_id "
+                                      "WHERE c.call = ?1")
+                                         .c_str());
+        latest.Bind(1, StationKey(call));
+        if (!latest.Step()) {
+            return std::nullopt;
+        }
+        stored = ReadStored(latest);
+        Statement earlier(state_->db, "SELECT count(*) FROM logs WHERE call = ?1 AND id < ?2");
+        earlier.Bind(1, stored->call).Bind(2, stored->logId);
+        replacedEarlier = earlier.Step() && earlier.Int(0) > 0;
+    }
+    Acknowledgement ack = Acknowledge(stored->rawBytes, stored->sourceName);
+    ack.logId = stored->logId;
+    ack.receivedAt = stored->receivedAt;
+    ack.replacedEarlier = replacedEarlier;
+    return ack;
+}
+
+std::vector<StoredLog> LogStore::CountingLogs() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement rows(state_->db, (std::string(kStoredColumns) +
+                                "FROM counting c JOIN logs l ON l.id = c.log_id ORDER BY c.call")
+                                   .c_str());
+    std::vector<StoredLog> logs;
+    while (rows.Step()) {
+        logs.push_back(ReadStored(rows));
+    }
+    return logs;
+}
+
+std::vector<StoredLog> LogStore::History(const std::string& call) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement rows(
+        state_->db,
+        (std::string(kStoredColumns) + "FROM logs l WHERE l.call = ?1 ORDER BY l.id").c_str());
+    rows.Bind(1, StationKey(call));
+    std::vector<StoredLog> logs;
+    while (rows.Step()) {
+        logs.push_back(ReadStored(rows));
+    }
+    return logs;
+}
+
+void LogStore::Publish(const Publication& publication) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    sqlite3* db = state_->db;
+    WriteTransaction transaction(db);
+    Execute(db, "DELETE FROM publication; DELETE FROM publication_results; "
+                "DELETE FROM publication_stations");
+    Statement head(db, "INSERT INTO publication (id, published_at, results_html, results_csv, "
+                       "ubn_csv) VALUES (1, strftime('%Y-%m-%d %H:%M:%S', 'now'), ?1, ?2, ?3)");
+    head.Bind(1, publication.resultsHtml)
+        .Bind(2, publication.resultsCsv)
+        .Bind(3, publication.ubnCsv)
+        .Run();
+    Statement one(db, "INSERT INTO publication_results (position, station, category, qsos, "
+                      "confirmed, claimed, score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    long long position = 0;
+    for (const ResultRow& result : publication.results) {
+        one.Reset();
+        one.Bind(1, ++position)
+            .Bind(2, result.station)
+            .Bind(3, result.category)
+            .Bind(4, static_cast<long long>(result.qsos))
+            .Bind(5, static_cast<long long>(result.confirmed))
+            .Bind(6, result.claimed)
+            .Bind(7, result.score)
+            .Run();
+    }
+    Statement page(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, "
+                       "ubn_text, page_html) VALUES (?1, ?2, ?3, ?4)");
+    for (const StationPublication& station : publication.stations) {
+        page.Reset();
+        page.Bind(1, station.fileBase)
+            .Bind(2, station.call)
+            .Bind(3, station.ubnText)
+            .Bind(4, station.pageHtml)
+            .Run();
+    }
+    transaction.Commit();
+}
+
+std::optional<Publication> LogStore::Published() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    ReadTransaction read(state_->db);
+    Statement head(state_->db,
+                   "SELECT published_at, results_html, results_csv, ubn_csv FROM publication");
+    if (!head.Step()) {
+        return std::nullopt;
+    }
+    Publication publication;
+    publication.publishedAt = head.Text(0);
+    publication.resultsHtml = head.Text(1);
+    publication.resultsCsv = head.Text(2);
+    publication.ubnCsv = head.Text(3);
+    Statement rows(state_->db, "SELECT station, category, qsos, confirmed, claimed, score "
+                               "FROM publication_results ORDER BY position");
+    while (rows.Step()) {
+        ResultRow row;
+        row.station = rows.Text(0);
+        row.category = rows.Text(1);
+        row.qsos = static_cast<std::size_t>(rows.Int(2));
+        row.confirmed = static_cast<std::size_t>(rows.Int(3));
+        row.claimed = rows.Text(4);
+        row.score = rows.Int(5);
+        publication.results.push_back(std::move(row));
+    }
+    return publication;
+}
+
+std::optional<StationPublication> LogStore::PublishedStation(const std::string& fileBaseOrCall) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement one(state_->db, "SELECT call, file_base, ubn_text, page_html FROM "
+                              "publication_stations WHERE file_base = ?1");
+    one.Bind(1, CabrilloFileBase(StationKey(fileBaseOrCall)));
+    if (!one.Step()) {
+        return std::nullopt;
+    }
+    StationPublication station;
+    station.call = one.Text(0);
+    station.fileBase = one.Text(1);
+    station.ubnText = one.Text(2);
+    station.pageHtml = one.Text(3);
+    return station;
+}
+
+void LogStore::FailAddAtStatement(int n) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->failAddAt = n;
+}
+
+} // namespace stats::robot

@@ -1,0 +1,188 @@
+// The store: what a station's later log does to its earlier one, that a log
+// is stored whole or not at all, which logs are refused, and publication.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/robot/log_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace stats::robot {
+namespace {
+
+using stats::testing::ScopedTempDir;
+
+std::string Log(const std::string& call, int qsos, const std::string& claimed = "10") {
+    std::string log = "START-OF-LOG: 3.0\r\nCALLSIGN: " + call +
+                      "\r\nCATEGORY-OPERATOR: SINGLE-OP\r\nCLAIMED-SCORE: " + claimed +
+                      "\r\nSOAPBOX: tnx <all> & 73\r\n";
+    for (int i = 0; i < qsos; ++i) {
+        const std::string minute = (i < 10 ? "0" : "") + std::to_string(i);
+        log += "QSO: 3525 CW 2024-02-18 09" + minute + " " + call + " 599 00001 R3ABC" +
+               std::to_string(i) + " 599 00002\r\n";
+    }
+    return log + "END-OF-LOG:\r\n";
+}
+
+TEST(LogStore, LaterLogOfAStationCountsAndTheEarlierStaysInTheHistory) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    const std::string first = Log("ua3aaa", 2);
+    const std::string second = Log("UA3AAA", 3);
+    EXPECT_FALSE(store.Add(first, "first.cbr").replacedEarlier);
+    store.Add(Log("R3BBB", 1), "other.cbr");
+    const Acknowledgement ack = store.Add(second, "second.cbr");
+    EXPECT_TRUE(ack.replacedEarlier);
+    EXPECT_EQ(ack.call, "UA3AAA");
+
+    // Reopened, as the next command or the server would see it.
+    LogStore again = LogStore::Open("store.sqlite");
+    const std::vector<LogListing> list = again.List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].call, "UA3AAA");
+    EXPECT_EQ(list[1].qsoLines, 3u);
+    EXPECT_EQ(list[1].submissions, 2u);
+    EXPECT_EQ(list[1].category, "SINGLE-OP");
+
+    const std::vector<StoredLog> history = again.History("ua3aaa");
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].rawBytes, first);
+    EXPECT_EQ(history[1].rawBytes, second);
+
+    const std::vector<StoredLog> counting = again.CountingLogs();
+    ASSERT_EQ(counting.size(), 2u);
+    EXPECT_EQ(counting[1].rawBytes, second);
+    EXPECT_EQ(counting[1].sourceName, "second.cbr");
+
+    const std::optional<Acknowledgement> latest = again.Latest("UA3AAA");
+    ASSERT_TRUE(latest.has_value());
+    EXPECT_EQ(latest->qsoLines, 3u);
+    EXPECT_TRUE(latest->replacedEarlier);
+    EXPECT_FALSE(again.Latest("R9XYZ").has_value());
+}
+
+TEST(LogStore, RawBytesAreKeptExactly) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    // A NUL, a lone CR, Windows-1251 text, no final line break.
+    const std::string raw =
+        std::string("START-OF-LOG: 2.0\nCALLSIGN: R3ABC\nNAME: \xC8\xE2\xE0\xED\r") +
+        std::string(1, '\0') + "\nEND-OF-LOG:";
+    ASSERT_FALSE(store.Add(raw, "raw.cbr").Refused());
+    EXPECT_EQ(store.CountingLogs().at(0).rawBytes, raw);
+}
+
+TEST(LogStore, LogThatFailsHalfwayLeavesTheStoreAsItWas) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    const std::string first = Log("UA3AAA", 2);
+    store.Add(first, "first.cbr");
+    // Each of the steps of storing a log in turn.
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE("failing step " + std::to_string(step));
+        store.FailAddAtStatement(step);
+        EXPECT_THROW(store.Add(Log("UA3AAA", 5), "second.cbr"), StoreError);
+        store.FailAddAtStatement(step);
+        EXPECT_THROW(store.Add(Log("R3NEW", 1), "new.cbr"), StoreError);
+        EXPECT_EQ(store.History("UA3AAA").size(), 1u);
+        EXPECT_TRUE(store.History("R3NEW").empty());
+        ASSERT_EQ(store.CountingLogs().size(), 1u);
+        EXPECT_EQ(store.CountingLogs()[0].rawBytes, first);
+    }
+    // And the store still takes logs.
+    EXPECT_TRUE(store.Add(Log("UA3AAA", 5), "second.cbr").replacedEarlier);
+    EXPECT_EQ(store.Latest("UA3AAA")->qsoLines, 5u);
+}
+
+TEST(LogStore, RefusedLogsAreNotStored) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a Cabrillo log"},
+        {"ADIF", "<CALL:5>R3ABC<EOR>", "not a Cabrillo log"},
+        {"no CALLSIGN", "START-OF-LOG: 3.0\r\nQSO: 3525 CW 2024-02-18 0900 A 599 1 B 599 2\r\n",
+         "no CALLSIGN"},
+        {"blank CALLSIGN", "START-OF-LOG: 3.0\r\nCALLSIGN:   \r\n", "no CALLSIGN"},
+        {"markup in CALLSIGN", "START-OF-LOG: 3.0\r\nCALLSIGN: M0NOM <\r\n", "not a callsign"},
+        {"path in CALLSIGN", "START-OF-LOG: 3.0\r\nCALLSIGN: ../../x\r\n", "not a callsign"},
+        {"call too long", "START-OF-LOG: 3.0\r\nCALLSIGN: " + std::string(1000, 'A') + "\r\n",
+         "at most"},
+    };
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Acknowledgement ack = store.Add(c.bytes, "log.txt");
+        EXPECT_TRUE(ack.Refused());
+        EXPECT_NE(ack.refusal.find(c.refusal), std::string::npos) << ack.refusal;
+    }
+    EXPECT_TRUE(store.List().empty());
+}
+
+TEST(Acknowledgement, HeaderProblemsAndScore) {
+    const std::string log =
+        "START-OF-LOG: 2.0\r\nCALLSIGN: ua3aaa/p \r\nCATEGORY: SINGLE-OP ALL\r\n"
+        "CLAIMED-SCORE: 7\r\nSOAPBOX: first line\r\nSOAPBOX: second\r\n"
+        "QSO: 3525 CW 2024-02-18 0900 UA3AAA/P 599 00001 DL1ABC 599 00002\r\n"
+        "QSO: 3525 CW 2024-02-18\r\n"
+        "X-QSO: 3525 CW 2024-02-18 0901 UA3AAA/P 599 00002 DL2ABC 599 00003\r\n"
+        "QSO: 3525 CW 2024-13-18 0902 UA3AAA/P 599 00003 DL3ABC 599 00004\r\n"
+        "END-OF-LOG:\r\nSOAPBOX: after the end\r\n";
+    const Acknowledgement ack = Acknowledge(log, "log.cbr");
+    ASSERT_FALSE(ack.Refused()) << ack.refusal;
+    EXPECT_EQ(ack.call, "UA3AAA/P");
+    EXPECT_EQ(ack.category, "SINGLE-OP ALL");
+    EXPECT_EQ(ack.claimed, "7");
+    EXPECT_EQ(ack.qsoLines, 3u);
+    EXPECT_EQ(ack.xQsoLines, 1u);
+    std::string soapbox;
+    for (const HeaderTag& tag : ack.header) {
+        if (tag.tag == "SOAPBOX") {
+            soapbox += std::to_string(tag.line) + ":" + tag.value + ";";
+        }
+    }
+    EXPECT_EQ(soapbox, "5:first line;6:second;");
+    ASSERT_EQ(ack.problems.size(), 2u);
+    EXPECT_EQ(ack.problems[0].line, 8u);
+    EXPECT_EQ(ack.problems[1].line, 10u);
+    // One QSO with a foreign station on 80m: 1 point, 5 for the station-and-mode.
+    EXPECT_EQ(ack.computed, 6);
+}
+
+TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    EXPECT_FALSE(store.Published().has_value());
+    Publication first;
+    first.resultsCsv = "old";
+    first.stations.push_back({"R3OLD", "R3OLD", "old report", "<p>old</p>"});
+    store.Publish(first);
+
+    Publication second;
+    second.resultsHtml = "<html>";
+    second.resultsCsv = "station,category,qsos,confirmed,claimed,score\n";
+    second.ubnCsv = "station,line,call,band,mode,time,verdict,detail\n";
+    second.results.push_back({"UA3AAA/P", "SINGLE-OP", 3, 2, "7", 6});
+    second.stations.push_back({"UA3AAA/P", "UA3AAA_P", "report", "<p>page</p>"});
+    store.Publish(second);
+
+    const std::optional<Publication> published = store.Published();
+    ASSERT_TRUE(published.has_value());
+    EXPECT_EQ(published->resultsCsv, second.resultsCsv);
+    EXPECT_EQ(published->ubnCsv, second.ubnCsv);
+    ASSERT_EQ(published->results.size(), 1u);
+    EXPECT_EQ(published->results[0].score, 6);
+    EXPECT_FALSE(published->publishedAt.empty());
+    EXPECT_FALSE(store.PublishedStation("R3OLD").has_value());
+    for (const char* name : {"UA3AAA_P", "ua3aaa/p"}) {
+        const std::optional<StationPublication> station = store.PublishedStation(name);
+        ASSERT_TRUE(station.has_value()) << name;
+        EXPECT_EQ(station->ubnText, "report");
+    }
+}
+
+} // namespace
+} // namespace stats::robot
