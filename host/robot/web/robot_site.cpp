@@ -214,7 +214,8 @@ void RobotSite::ShowLog(const httplib::Request& request, httplib::Response& resp
 }
 
 void RobotSite::Check(const httplib::Request& request, httplib::Response& response) {
-    const std::string_view token = BearerToken(request.get_header_value("Authorization"));
+    const std::string authorization = request.get_header_value("Authorization");
+    const std::string_view token = BearerToken(authorization);
     // Compared even without a token configured, so the answer takes as long.
     const bool allowed = ConstantTimeEquals(token, options_.adminToken.value_or("")) &&
                          options_.adminToken.has_value() && !token.empty();

@@ -149,8 +149,8 @@ int Serve(const ServeOptions& options) {
     httplib::Server server;
     robotSite.Mount(server);
     // A client that stops sending mid-request holds a thread this long at most.
-    server.set_read_timeout(10);
-    server.set_write_timeout(10);
+    server.set_read_timeout(5);
+    server.set_write_timeout(5);
 
     int port = options.port;
     if (port == 0) {

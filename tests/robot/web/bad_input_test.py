@@ -42,8 +42,8 @@ def main():
         cases = [
             ("empty body", lambda: robot.raw(upload_head(0))),
             ("binary body", lambda: robot.raw(upload_head(4096) + os.urandom(4096))),
-            ("body cut short",
-             lambda: robot.raw(upload_head(5000) + b"START-OF-LOG: 3.0\r\n", shut_write=True)),
+            # The rest never comes: answered when the server's read times out.
+            ("body cut short", lambda: robot.raw(upload_head(5000) + b"START-OF-LOG: 3.0\r\n")),
             ("100 MiB body", lambda: huge_body(robot)),
             ("10,000 header lines", lambda: robot.raw(
                 b"GET / HTTP/1.1\r\nHost: x\r\n" +

@@ -14,6 +14,7 @@ import sys
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
 
 from robot_web import Failures, Robot, cabrillo_log, call_of
 
@@ -64,7 +65,7 @@ def main():
         for call, log in logs.items():
             if call != "UA3VLM":
                 robot.request("POST", "/logs", body=log)
-        path = os.path.join(args.work, "UA3VLM.cbr")
+        path = os.path.abspath(os.path.join(args.work, "UA3VLM.cbr"))
         with open(path, "wb") as f:
             f.write(logs["UA3VLM"])
         base = "http://127.0.0.1:%d" % robot.port
@@ -77,6 +78,7 @@ def main():
                 driver.save_screenshot(os.path.join(args.screenshots, "robot-upload.png"))
             driver.find_element(By.ID, "log-file").send_keys(path)
             driver.find_element(By.ID, "send").click()
+            WebDriverWait(driver, 30).until(lambda d: d.current_url.endswith("/logs"))
             t.equal(driver.find_element(By.ID, "heading").text, "UA3VLM", "acknowledgement of")
             t.equal(driver.find_element(By.ID, "qso-lines").text, "3", "QSO lines read")
             t.check("73 from UA3VLM" in driver.page_source, "the SOAPBOX as read")
@@ -90,6 +92,7 @@ def main():
             if args.screenshots:
                 driver.save_screenshot(os.path.join(args.screenshots, "robot-results.png"))
             link.click()
+            WebDriverWait(driver, 30).until(lambda d: "/ubn/" in d.current_url)
             t.check(driver.current_url.endswith("/ubn/UA9XYZ"), "followed to the UBN page")
             t.check("RN1WG" in driver.page_source, "the UBN page names the miscopied call")
         finally:

@@ -38,7 +38,8 @@ class Robot:
         self.process = subprocess.Popen(
             [self.exe, "--store", self.store, "serve", "--listen", "127.0.0.1:0",
              "--admin-token-file", self.token_file] + self.extra,
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+            bufsize=0)
         deadline = time.monotonic() + 30
         first = b""
         while not first.endswith(b"\n"):
