@@ -9,6 +9,8 @@
 #            with STATS_UPDATE_EXPECTED=1)
 #   native/  files the native tests compare byte for byte (the Cabrillo
 #            writer's test run with STATS_UPDATE_EXPECTED=1)
+#   robot/   the contest robot's outputs of a two-station contest
+#            (tests/robot/cli-test.sh --update)
 # Look at `git diff tests/expected` before committing what it wrote.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +30,6 @@ wineserver -k 2>/dev/null || true
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs" --target cabrillo_test
 STATS_UPDATE_EXPECTED=1 build/native/tests/native/cabrillo_test --gtest_brief=1
+cmake --build --preset native -j"$jobs" --target stats-robot
+tests/robot/cli-test.sh --update build/native/bin/stats-robot build/update-expected/robot
 git status --short tests/expected
