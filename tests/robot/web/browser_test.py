@@ -36,7 +36,7 @@ def contest_logs():
     logs = {}
     for n, call in enumerate(calls):
         lines = ["START-OF-LOG: 2.0", "CALLSIGN: " + call, "CATEGORY: SINGLE-OP",
-                 "CONTEST: VELMORA", "SOAPBOX: 73 from " + call]
+                 "CLAIMED-SCORE: 27", "CONTEST: VELMORA", "SOAPBOX: 73 from " + call]
         minute = 0
         for m, other in enumerate(calls):
             if other == call:
