@@ -20,18 +20,61 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     }
 }
 
+void AddLog(CheckedContest& contest, const StoredLog& log) {
+    SubmittedLog submitted = ToSubmittedLog(ReadSubmittedLog(log.rawBytes));
+    submitted.category = log.category;
+    contest.logIds.push_back(log.logId);
+    contest.logs.push_back(std::move(submitted));
+}
+
 } // namespace
 
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules) {
     CheckedContest contest;
-    contest.logs.reserve(stored.size());
     for (const StoredLog& log : stored) {
-        SubmittedLog submitted = ToSubmittedLog(ReadSubmittedLog(log.rawBytes));
-        submitted.category = log.category;
-        contest.logs.push_back(std::move(submitted));
+        AddLog(contest, log);
     }
     contest.results = CrossCheck(contest.logs, rules);
     return contest;
+}
+
+CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
+    CheckedContest contest;
+    store.ForEachCountingLog([&contest](StoredLog&& log) { AddLog(contest, log); });
+    contest.results = CrossCheck(contest.logs, rules);
+    return contest;
+}
+
+void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir) {
+    const fs::path root(dir);
+    std::error_code error;
+    fs::create_directories(root / "ubn", error);
+    if (error) {
+        throw std::runtime_error("cannot create " + (root / "ubn").string() + ": " +
+                                 error.message());
+    }
+    Publication publication;
+    publication.results = ResultRows(contest.results);
+    publication.resultsCsv = ResultsCsv(publication.results);
+    publication.resultsHtml = ResultsPage(publication.results, PageLinks::kWeb);
+    publication.ubnCsv = UbnCsv(contest.logs, contest.results);
+    WriteFile(root / "ubn.csv", publication.ubnCsv);
+    WriteFile(root / "results.csv", publication.resultsCsv);
+    WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
+    for (std::size_t i = 0; i < contest.logs.size(); ++i) {
+        const SubmittedLog& log = contest.logs[i];
+        const std::string raw = store.RawBytes(contest.logIds[i]);
+        StationPublication station;
+        station.call = log.call;
+        station.fileBase = StationFileBase(log.call);
+        station.ubnText = UbnReport(log, contest.results[i], raw);
+        station.pageHtml = StationPage(log, contest.results[i], raw, PageLinks::kWeb);
+        WriteFile(root / "ubn" / (station.fileBase + ".txt"), station.ubnText);
+        WriteFile(root / "ubn" / (station.fileBase + ".html"),
+                  StationPage(log, contest.results[i], raw, PageLinks::kFiles));
+        publication.stations.push_back(std::move(station));
+    }
+    store.Publish(publication);
 }
 
 Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored,
@@ -51,36 +94,6 @@ Publication RenderPublication(const CheckedContest& contest, const std::vector<S
         publication.stations.push_back(std::move(station));
     }
     return publication;
-}
-
-void WriteCheckOutputs(const CheckedContest& contest, const std::vector<StoredLog>& stored,
-                       const std::string& dir) {
-    const fs::path root(dir);
-    std::error_code error;
-    fs::create_directories(root / "ubn", error);
-    if (error) {
-        throw std::runtime_error("cannot create " + (root / "ubn").string() + ": " +
-                                 error.message());
-    }
-    {
-        std::ofstream csv(root / "ubn.csv", std::ios::binary | std::ios::trunc);
-        WriteUbnCsv(csv, contest.logs, contest.results);
-        csv.close();
-        if (!csv) {
-            throw std::runtime_error("cannot write " + (root / "ubn.csv").string());
-        }
-    }
-    const std::vector<ResultRow> rows = ResultRows(contest.results);
-    WriteFile(root / "results.csv", ResultsCsv(rows));
-    WriteFile(root / "results.html", ResultsPage(rows, PageLinks::kFiles));
-    for (std::size_t i = 0; i < contest.logs.size(); ++i) {
-        const std::string base = StationFileBase(contest.logs[i].call);
-        WriteFile(root / "ubn" / (base + ".txt"),
-                  UbnReport(contest.logs[i], contest.results[i], stored[i].rawBytes));
-        WriteFile(root / "ubn" / (base + ".html"),
-                  StationPage(contest.logs[i], contest.results[i], stored[i].rawBytes,
-                              PageLinks::kFiles));
-    }
 }
 
 } // namespace stats::robot

@@ -14,19 +14,24 @@ namespace stats::robot {
 
 // The logs as read and their results, parallel to the stored logs given.
 struct CheckedContest {
+    std::vector<long long> logIds; // the store's, to read a log's bytes again
     std::vector<SubmittedLog> logs;
     std::vector<LogResult> results;
 };
 
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules);
+// The store's counting logs, read one at a time: only what the check needs
+// of each stays in memory.
+CheckedContest CheckStore(LogStore& store, const CheckRules& rules);
+
+// What the check command does after the check: DIR/ubn.csv, results.csv,
+// results.html and ubn/<CALL>.txt and .html (DIR created when missing), and
+// the publication (with the web's links) into the store, each log's bytes
+// read once more for its report. Throws std::runtime_error naming a file
+// that cannot be written, StoreError when the store fails.
+void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir);
 
 Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored,
                               PageLinks links);
-
-// DIR/ubn.csv, DIR/results.csv, DIR/results.html and DIR/ubn/<CALL>.txt and
-// .html, DIR created when missing. Throws std::runtime_error naming the file
-// that cannot be written.
-void WriteCheckOutputs(const CheckedContest& contest, const std::vector<StoredLog>& stored,
-                       const std::string& dir);
 
 } // namespace stats::robot

@@ -331,6 +331,24 @@ std::vector<StoredLog> LogStore::CountingLogs() {
     return logs;
 }
 
+void LogStore::ForEachCountingLog(const std::function<void(StoredLog&&)>& visit) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    ReadTransaction read(state_->db);
+    Statement rows(state_->db, (std::string(kStoredColumns) +
+                                "FROM counting c JOIN logs l ON l.id = c.log_id ORDER BY c.call")
+                                   .c_str());
+    while (rows.Step()) {
+        visit(ReadStored(rows));
+    }
+}
+
+std::string LogStore::RawBytes(long long logId) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement raw(state_->db, "SELECT raw FROM logs WHERE id = ?1");
+    raw.Bind(1, logId);
+    return raw.Step() ? raw.Text(0) : std::string();
+}
+
 std::vector<StoredLog> LogStore::History(const std::string& call) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     Statement rows(

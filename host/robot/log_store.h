@@ -5,6 +5,7 @@
 // stays in the history.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -91,6 +92,11 @@ class LogStore {
     std::optional<Acknowledgement> Latest(const std::string& call);
     // Every counting log's bytes, by call.
     std::vector<StoredLog> CountingLogs();
+    // The same one log at a time, so that a large contest is never all in
+    // memory as bytes; the store is not to be used from `visit`.
+    void ForEachCountingLog(const std::function<void(StoredLog&&)>& visit);
+    // One stored log's bytes by its id; empty when there is no such log.
+    std::string RawBytes(long long logId);
     // Every log a station sent, the counting one last.
     std::vector<StoredLog> History(const std::string& call);
 

@@ -89,15 +89,14 @@ int RunCheckCommand(const RobotCommand& command, std::ostream& out, std::ostream
     }
     try {
         LogStore store = LogStore::Open(command.storePath);
-        const std::vector<StoredLog> stored = store.CountingLogs();
-        const CheckedContest contest = CheckLogs(stored, rules);
-        WriteCheckOutputs(contest, stored, command.outDir);
-        store.Publish(RenderPublication(contest, stored, PageLinks::kWeb));
+        const CheckedContest contest = CheckStore(store, rules);
+        WriteAndPublish(contest, store, command.outDir);
         std::size_t lines = 0;
         for (const LogResult& result : contest.results) {
             lines += result.qsos;
         }
-        out << "Checked " << stored.size() << (stored.size() == 1 ? " log, " : " logs, ") << lines
+        const std::size_t logs = contest.logs.size();
+        out << "Checked " << logs << (logs == 1 ? " log, " : " logs, ") << lines
             << (lines == 1 ? " QSO line" : " QSO lines") << "; wrote ubn.csv, results.csv, "
             << "results.html and ubn/ into " << command.outDir
             << " and published the results in the store.\n";
