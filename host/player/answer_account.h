@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/player/log_entry.h"
+#include "host/player/player_run.h"
 #include "log/qso_record.h"
 
 namespace stats::player {
@@ -28,7 +28,10 @@ class AnswerAccount {
   public:
     // Sets the outcome and reason of a played record from AddData0's answer
     // and the text the call added to the rejected-QSO file (empty for none).
-    void Take(const PlayedQso& qso, int answer, std::string_view newLines, RecordAccount& record);
+    // False when the module refused, without a line, a QSO its rules store:
+    // it failed to take it (out of memory, or its rejected-QSO file cannot
+    // be written), and the record is marked not played, with that reason.
+    bool Take(const PlayedQso& qso, int answer, std::string_view newLines, RecordAccount& record);
 
   private:
     // Every QSO accepted so far with the number of the record that brought

@@ -6,9 +6,11 @@
 #include <iterator>
 
 #include "base/file_names.h"
+#include "host/logs/cp1251.h"
 #include "host/player/contest_figures.h"
-#include "host/player/cp1251.h"
 #include "host/player/html_text.h"
+#include "host/player/log_span.h"
+#include "host/player/refusal_groups.h"
 #include "host/player/round_chart.h"
 #include "log/round_check.h"
 #include "rules/region.h"
@@ -106,7 +108,7 @@ table { border-collapse: collapse; }
   vertical-align: -3px; }
 .key .cell.miss { background: var(--miss); outline: 1px dashed var(--miss-line); outline-offset: -3px; }
 .key .nowhere { color: var(--bad); font-weight: 700; text-decoration: underline dotted; }
-.chart-frame { overflow-x: auto; }
+.chart-frame, .table-frame { overflow-x: auto; }
 .chart text { font-family: inherit; }
 .chart .tick { font-size: 11px; fill: var(--muted); }
 .chart .date { font-weight: 600; }
@@ -123,6 +125,7 @@ table { border-collapse: collapse; }
 .bar-share span { display: block; height: 100%; }
 .bar-share .plain { background: #5d6675; }
 .warning { color: var(--bad); font-weight: 600; }
+.reasons { margin: 0 0 10px; padding-left: 22px; }
 .reason { color: var(--bad); }
 .none { color: var(--good); font-weight: 600; }
 .raw { padding: 10px; background: var(--wash); border-radius: 6px; overflow-x: auto; }
@@ -257,6 +260,62 @@ std::string Tallies(const PlayerRun& input, const ContestFigures& f, const Summa
     return html;
 }
 
+std::string GroupItem(const ReasonGroup& group) {
+    std::string html = "<li><strong>" + Thousands(group.count) + "</strong> " + Html(group.reason);
+    int rest = group.count;
+    for (std::size_t i = 0; i < group.causes.size() && i < kNamedAtMost; ++i) {
+        html += (i == 0 ? ": " : ", ") + Html(group.causes[i].name) + " " +
+                Thousands(group.causes[i].count);
+        rest -= group.causes[i].count;
+    }
+    if (group.causes.size() > kNamedAtMost) {
+        html += ", others " + Thousands(rest);
+    }
+    return html + "</li>";
+}
+
+// Why records did not count, as a whole, before the line-by-line account;
+// and a log that spans more than the contest's days.
+std::string WhySection(const PlayerRun& input) {
+    RefusalTally tally;
+    LogSpan span;
+    for (const RecordAccount& record : input.records) {
+        tally.Add(record);
+        span.Add(record.time);
+    }
+    const RefusalGroups groups = tally.Groups();
+    const std::string note = span.Note();
+    if (groups.refused + groups.notPlayed + groups.alreadyHeld == 0 && note.empty()) {
+        return std::string();
+    }
+    std::string html = "<section id=\"why\">\n<h2>Why records did not count</h2>\n";
+    if (!note.empty()) {
+        html += "<p class=\"warning\">" + Html(note) + "</p>\n";
+    }
+    auto list = [&](int count, const char* what, const std::vector<ReasonGroup>& reasons) {
+        if (count == 0) {
+            return;
+        }
+        html += "<p class=\"lead\"><strong>" + Thousands(count) + "</strong> " + what +
+                "</p>\n<ul class=\"reasons\">";
+        for (const ReasonGroup& group : reasons) {
+            html += GroupItem(group);
+        }
+        html += "</ul>\n";
+    };
+    list(groups.refused, "refused by the module:", groups.refusals);
+    list(groups.notPlayed, "not played:", groups.notPlayedReasons);
+    if (groups.alreadyHeld > 0) {
+        html += "<p class=\"lead\"><strong>" + Thousands(groups.alreadyHeld) +
+                "</strong> already held: the module held an equal QSO.</p>\n";
+    }
+    if (input.stoppedAt != 0) {
+        html += "<p class=\"warning\">The module stopped taking QSOs at record " +
+                std::to_string(input.stoppedAt) + ": the records after it were not played.</p>\n";
+    }
+    return html + "</section>\n";
+}
+
 std::string SummarySection(const PlayerRun& input, const SummaryTable& summary,
                            const ContestFigures& f) {
     std::string html = "<section id=\"summary\">\n<h2>Score summary</h2>\n";
@@ -267,7 +326,8 @@ std::string SummarySection(const PlayerRun& input, const SummaryTable& summary,
         return html;
     }
     html += "<p class=\"lead\">As the module returned it: bands in its order, every figure its "
-            "own.</p>\n<table class=\"data summary\">\n<thead><tr><th>Band</th>";
+            "own.</p>\n<div class=\"table-frame\">\n<table class=\"data "
+            "summary\">\n<thead><tr><th>Band</th>";
     for (const std::string& column : summary.columns) {
         html += "<th class=\"n\">" + HtmlCp1251(column) + "</th>";
     }
@@ -302,7 +362,8 @@ std::string SummarySection(const PlayerRun& input, const SummaryTable& summary,
     }
     html += shares ? "<td></td>" : "";
     html += "</tr>\n<tr class=\"score\"><th>" + HtmlCp1251(summary.score.label) +
-            "</th><td class=\"n\">" + summary.score.cells[0] + "</td></tr>\n</tfoot>\n</table>\n";
+            "</th><td class=\"n\">" + summary.score.cells[0] +
+            "</td></tr>\n</tfoot>\n</table>\n</div>\n";
     html += "</section>\n";
     return html;
 }
@@ -404,14 +465,14 @@ std::string ModeSection(const ContestFigures& f) {
     if (f.modes.empty()) {
         return html + "<p>No QSO was stored.</p>\n</section>\n";
     }
-    html += "<p class=\"lead\">Stored QSOs by mode and band.</p>\n<table "
-            "class=\"data\">\n<thead><tr><th>Mode</th>";
+    html += "<p class=\"lead\">Stored QSOs by mode and band.</p>\n<div "
+            "class=\"table-frame\">\n<table class=\"data\">\n<thead><tr><th>Mode</th>";
     for (std::size_t b = 0; b < f.bands.size(); ++b) {
         html += "<th class=\"n\">" + BandLabel(f, b) + "</th>";
     }
     html += "<th class=\"n\">QSOs</th><th>Share</th></tr></thead>\n<tbody>\n";
     for (const ModeRow& mode : f.modes) {
-        html += "<tr><th>" + HtmlCp1251(mode.mode) + "</th>";
+        html += "<tr><th>" + Html(mode.mode) + "</th>";
         for (const int count : mode.perBand) {
             html += "<td class=\"n\">" + std::to_string(count) + "</td>";
         }
@@ -426,12 +487,23 @@ std::string ModeSection(const ContestFigures& f) {
         html += "<td class=\"n\">" + std::to_string(count) + "</td>";
     }
     html += "<td class=\"n\">" + std::to_string(f.stored) +
-            "</td><td></td></tr></tfoot>\n</table>\n</section>\n";
+            "</td><td></td></tr></tfoot>\n</table>\n</div>\n</section>\n";
     return html;
 }
 
+// Where a record stands: its line in a Cabrillo file, whose user finds it by
+// line; else its number among the records.
+std::string PlaceOf(const RecordAccount& q) {
+    return std::to_string(q.line != 0 ? q.line : q.number);
+}
+
+std::string PlaceTitle(const PlayerRun& input) {
+    return input.kind == LogKind::kCabrillo ? "Line" : "Record";
+}
+
 std::string QsoLine(const RecordAccount& q) {
-    return "#" + std::to_string(q.number) + " " + DateTimeText(q.time) + " " + HtmlCp1251(q.band);
+    return (q.line != 0 ? "line " : "#") + PlaceOf(q) + " " + DateTimeText(q.time) + " " +
+           Html(q.band);
 }
 
 std::string RepeatSection(const ContestFigures& f) {
@@ -447,7 +519,8 @@ std::string RepeatSection(const ContestFigures& f) {
     html += "<p class=\"lead\">The same call in the same mode stored again within one round, on "
             "any band: the round check warns of each one after the first (" +
             Counted(extra, "QSO") +
-            ").</p>\n<table class=\"data listing\">\n<thead><tr><th>Round (UTC)</th><th>Call</th>"
+            ").</p>\n<div class=\"table-frame\">\n<table class=\"data "
+            "listing\">\n<thead><tr><th>Round (UTC)</th><th>Call</th>"
             "<th>Mode</th><th>QSOs</th><th>The round check's warning</th></tr></thead>\n<tbody>\n";
     for (const RepeatGroup& group : f.repeats) {
         const RoundBar& round = group.round;
@@ -455,15 +528,15 @@ std::string RepeatSection(const ContestFigures& f) {
         last.minute += round.minutes - 1;
         const RecordAccount& first = *group.qsos.front();
         html += "<tr><td>" + DateText(round.first) + " " + HourMinuteText(round.first) + "&#8211;" +
-                HourMinuteText(last) + "</td><td>" + HtmlCp1251(first.call) + "</td><td>" +
-                HtmlCp1251(first.mode) + "</td><td>";
+                HourMinuteText(last) + "</td><td>" + Html(first.call) + "</td><td>" +
+                Html(first.mode) + "</td><td>";
         for (std::size_t i = 0; i < group.qsos.size(); ++i) {
             html += (i == 0 ? "" : "<br/>") + QsoLine(*group.qsos[i]);
         }
         html += "</td><td class=\"warning\" lang=\"ru\">" + HtmlCp1251(RepeatWarning(first.call)) +
                 "</td></tr>\n";
     }
-    html += "</tbody>\n</table>\n</section>\n";
+    html += "</tbody>\n</table>\n</div>\n</section>\n";
     return html;
 }
 
@@ -471,7 +544,7 @@ std::string RepeatSection(const ContestFigures& f) {
 // date-time.
 std::string WhenText(const RecordAccount& q) {
     const std::string text = DateTimeText(q.time);
-    return text.empty() ? HtmlCp1251(q.timeAsWritten) : text;
+    return text.empty() ? Html(q.timeAsWritten) : text;
 }
 
 // Why the module refused a QSO without a line of its own.
@@ -480,7 +553,7 @@ std::string NoRegionReason(const RecordAccount& q) {
     if (key.size() < 2) {
         return "home-country call too short for a region key";
     }
-    return "home-country call; its key &#8220;" + HtmlCp1251(key) + "&#8221; names no region";
+    return "home-country call; its key &#8220;" + Html(key) + "&#8221; names no region";
 }
 
 // One table of the account: the records of one outcome.
@@ -497,10 +570,10 @@ std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, const st
     if (rows.empty()) {
         return std::string();
     }
-    std::string html =
-        "<h3>" + title + " (" + std::to_string(rows.size()) +
-        ")</h3>\n<table class=\"data listing\">\n<thead><tr><th class=\"n\">Record</th>"
-        "<th>Call</th><th>Date and time (UTC)</th>";
+    std::string html = "<h3>" + title + " (" + std::to_string(rows.size()) +
+                       ")</h3>\n<div class=\"table-frame\">\n<table class=\"data "
+                       "listing\">\n<thead><tr><th class=\"n\">" +
+                       PlaceTitle(input) + "</th><th>Call</th><th>Date and time (UTC)</th>";
     if (showQso) {
         html += "<th>Band</th><th>Mode</th><th class=\"n\">kHz</th>";
     }
@@ -509,16 +582,16 @@ std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, const st
     }
     html += "<th>Reason</th></tr></thead>\n<tbody>\n";
     for (const RecordAccount* q : rows) {
-        html += "<tr><td class=\"n\">" + std::to_string(q->number) + "</td><td>" +
-                HtmlCp1251(q->call) + "</td><td>" + WhenText(*q) + "</td>";
+        html += "<tr><td class=\"n\">" + PlaceOf(*q) + "</td><td>" + Html(q->call) + "</td><td>" +
+                WhenText(*q) + "</td>";
         if (showQso) {
-            html += "<td>" + HtmlCp1251(q->band) + "</td><td>" + HtmlCp1251(q->mode) +
-                    "</td><td class=\"n\">" + KhzText(q->freqHz) + "</td>";
+            html += "<td>" + Html(q->band) + "</td><td>" + Html(q->mode) + "</td><td class=\"n\">" +
+                    KhzText(q->freqHz) + "</td>";
         }
         if (names) {
-            html += "<td>" + HtmlCp1251(q->name) + "</td>";
+            html += "<td>" + Html(q->name) + "</td>";
         }
-        std::string reason = HtmlCp1251(q->reason);
+        std::string reason = Html(q->reason);
         if (reason.empty() && outcome == RecordOutcome::kRefusedNoRegion) {
             reason = NoRegionReason(*q);
         } else if (reason.empty() && outcome == RecordOutcome::kAlreadyHeld) {
@@ -526,7 +599,7 @@ std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, const st
         }
         html += "<td class=\"reason\">" + reason + "</td></tr>\n";
     }
-    html += "</tbody>\n</table>\n";
+    html += "</tbody>\n</table>\n</div>\n";
     return html;
 }
 
@@ -569,6 +642,7 @@ std::string RenderContestPage(const PlayerRun& input) {
     page += "<body>\n<main>\n";
     page += Station(input, summary);
     page += Tallies(input, f, summary);
+    page += WhySection(input);
     page += SummarySection(input, summary, f);
     page += RegionSection(f);
     page += RoundSection(f, bandClass);

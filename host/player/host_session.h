@@ -8,7 +8,7 @@
 
 #include "host/library/stats_library.h"
 #include "host/player/file_growth.h"
-#include "host/player/log_entry.h"
+#include "host/player/player_run.h"
 
 namespace stats::player {
 

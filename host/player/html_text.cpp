@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/player/cp1251.h"
+#include "host/logs/cp1251.h"
 
 namespace stats::player {
 
@@ -39,7 +39,7 @@ std::string Html(std::string_view utf8) {
 }
 
 std::string HtmlCp1251(std::string_view text) {
-    return Html(Utf8FromCp1251(text));
+    return Html(logs::Utf8FromCp1251(text));
 }
 
 std::string DateTimeText(const COleDateTime& time) {

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "host/player/answer_account.h"
-
 namespace stats::player {
 
 host::HostQso HostQsoOf(const std::string& ownCall, const PlayedQso& qso) {
@@ -23,19 +21,33 @@ host::HostQso HostQsoOf(const std::string& ownCall, const PlayedQso& qso) {
     return h;
 }
 
-std::vector<RecordAccount> PlayEntries(const InputLog& log, const AddQsoCall& add) {
+bool LogPlayer::Play(const LogEntry& entry, RecordAccount& record) {
+    record = RecordAccount(entry.record);
+    record.region = RegionOf(entry.qso);
+    if (!entry.playable) {
+        return true;
+    }
+    std::string newLines;
+    const int answer = add_(entry.qso, newLines);
+    ++played_;
+    return account_.Take(entry.qso, answer, newLines, record);
+}
+
+std::vector<RecordAccount> PlayEntries(const InputLog& log, const AddQsoCall& add,
+                                       std::size_t* stoppedAt) {
     std::vector<RecordAccount> records;
     records.reserve(log.entries.size());
-    AnswerAccount account;
+    LogPlayer player(add);
     for (const LogEntry& entry : log.entries) {
-        RecordAccount record = entry.record;
-        record.region = RegionOf(entry.qso);
-        if (entry.playable) {
-            std::string newLines;
-            const int answer = add(entry.qso, newLines);
-            account.Take(entry.qso, answer, newLines, record);
-        }
+        RecordAccount record;
+        const bool more = player.Play(entry, record);
         records.push_back(std::move(record));
+        if (!more) {
+            if (stoppedAt != nullptr) {
+                *stoppedAt = records.back().number;
+            }
+            break;
+        }
     }
     return records;
 }

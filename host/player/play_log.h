@@ -3,12 +3,15 @@
 // answered.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/library/host_calls.h"
-#include "host/player/log_entry.h"
+#include "host/logs/log_entry.h"
+#include "host/player/answer_account.h"
+#include "host/player/player_run.h"
 
 namespace stats::player {
 
@@ -19,9 +22,30 @@ host::HostQso HostQsoOf(const std::string& ownCall, const PlayedQso& qso);
 // rejected-QSO file in `newLines`.
 using AddQsoCall = std::function<int(const PlayedQso& qso, std::string& newLines)>;
 
-// Every record in file order: each playable one through `add`, its outcome
-// told from the answer (AnswerAccount), and each one with the region the
-// module's rule gives it.
-std::vector<RecordAccount> PlayEntries(const InputLog& log, const AddQsoCall& add);
+// Plays entries one at a time, so that a log can be streamed.
+class LogPlayer {
+  public:
+    explicit LogPlayer(AddQsoCall add) : add_(std::move(add)) {}
+
+    // The account of one entry: played through `add` when it can be, its
+    // outcome told from the answer, with the region the module's rule gives
+    // it. False when the module refused a QSO its rules store without
+    // saying why: it takes no more (out of memory, or its rejected-QSO file
+    // cannot be written), and the caller stops there.
+    bool Play(const LogEntry& entry, RecordAccount& record);
+
+    // QSOs passed to AddData0 so far.
+    std::size_t Played() const { return played_; }
+
+  private:
+    AddQsoCall add_;
+    AnswerAccount account_;
+    std::size_t played_ = 0;
+};
+
+// Every record of a log in memory, in file order, up to the one at which
+// the module stopped taking QSOs (which `stoppedAt` then names; else 0).
+std::vector<RecordAccount> PlayEntries(const InputLog& log, const AddQsoCall& add,
+                                       std::size_t* stoppedAt = nullptr);
 
 } // namespace stats::player

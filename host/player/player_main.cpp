@@ -1,55 +1,77 @@
 // stats-player: plays a log (ADIF or Cabrillo) through Stats.dll as the host
 // does, and accounts for every record: not played, accepted, refused with a
 // line in the rejected-QSO file or without one, or held already.
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "base/file_names.h"
 #include "host/library/stats_library.h"
-#include "host/player/adif_reader.h"
+#include "host/logs/log_input.h"
 #include "host/player/command_line.h"
 #include "host/player/console.h"
 #include "host/player/contest_page.h"
+#include "host/player/exit_codes.h"
 #include "host/player/host_session.h"
-#include "host/player/log_input.h"
+#include "host/player/log_span.h"
+#include "host/player/own_call.h"
 #include "host/player/play_log.h"
 #include "host/player/player_report.h"
 #include "host/player/player_run.h"
+#include "host/player/refusal_groups.h"
 #include "host/player/work_folder.h"
 
 namespace stats::player {
 namespace {
 
-constexpr int kExitUsage = 1;
-constexpr int kExitBadLog = 2;
-constexpr int kExitNoModule = 3;
+// The files a run names, announced once each is known to be written.
+class Outputs {
+  public:
+    // Says "LABEL: NAME" when the file is there; else complains.
+    void Announce(const std::string& label, const std::string& file) {
+        if (FileExists(file)) {
+            Say(label + ": " + file + "\r\n");
+        } else {
+            Missing(file);
+        }
+    }
+    void Missing(const std::string& file) {
+        Complain("cannot write " + UserPath(file));
+        allWritten_ = false;
+    }
+    bool AllWritten() const { return allWritten_; }
 
-std::string Written(const std::string& file) {
-    return FileExists(file) ? file : file + " (not written)";
+  private:
+    bool allWritten_ = true;
+};
+
+// "LOG: what is wrong", the log named once.
+void ComplainOfLog(const std::string& logFile, const std::string& message) {
+    const bool named = message.compare(0, logFile.size() + 1, logFile + ":") == 0;
+    Complain(named ? message : logFile + ": " + message);
 }
 
 int Play(const Options& options) {
-    std::string bytes;
-    if (!ReadWholeFile(options.logFile, bytes)) {
-        Complain("cannot read " + options.logFile);
-        return kExitBadLog;
-    }
-    InputLog log;
+    std::unique_ptr<logs::LogReader> reader;
     try {
-        log = ReadLog(bytes);
-    } catch (const AdifError& error) {
-        Complain(options.logFile + ": " + error.what());
+        reader = logs::LogReader::Open(options.logFile);
+    } catch (const logs::LogError& error) {
+        ComplainOfLog(options.logFile, error.what());
         return kExitBadLog;
     }
-    for (const std::string& note : log.notes) {
-        Complain(options.logFile + ": " + note);
-    }
-    const std::string ownCall = options.ownCallGiven ? options.ownCall : log.ownCall;
-    if (ownCall.empty()) {
-        Complain(options.logFile + (log.kind == LogKind::kCabrillo
+    const LogHeader& header = reader->Header();
+    std::string ownCall = options.ownCallGiven ? options.ownCall : header.ownCall;
+    if (ownCall.empty() && !options.ownCallGiven) {
+        Complain(options.logFile + (header.kind == LogKind::kCabrillo
                                         ? ": the log has no CALLSIGN: line; give --call"
-                                        : ": the log names no STATION_CALLSIGN or OPERATOR; "
-                                          "give --call"));
+                                        : ": the log names no STATION_CALLSIGN, OPERATOR or "
+                                          "MY_CALL; give --call"));
+        return kExitUsage;
+    }
+    // The call names the files, so only a callsign will do.
+    if (std::string problem; !NormalizeOwnCall(ownCall, problem)) {
+        Complain(problem + (options.ownCallGiven ? "" : " (from the log; give --call)"));
         return kExitUsage;
     }
 
@@ -61,7 +83,7 @@ int Play(const Options& options) {
     const std::string pageFile =
         options.pageFile.empty() ? std::string() : FullPath(options.pageFile);
     if (!EnterWorkFolder(options.folder)) {
-        Complain("cannot work in " + FullPath(options.folder));
+        Complain("cannot work in " + UserPath(FullPath(options.folder)));
         return kExitUsage;
     }
     HostSession session;
@@ -73,20 +95,51 @@ int Play(const Options& options) {
     PlayerRun run;
     run.ownCall = ownCall;
     run.logFile = options.logFile;
-    run.kind = log.kind;
-    run.claimedScore = log.claimedScore;
+    run.kind = header.kind;
+    run.claimedScore = header.claimedScore;
     const bool confirmed = session.Start(ownCall, options.report, options.confirm);
-    run.records = PlayEntries(log, [&](const PlayedQso& qso, std::string& newLines) {
-        return session.Add(qso, newLines);
-    });
+    LogPlayer player(
+        [&](const PlayedQso& qso, std::string& newLines) { return session.Add(qso, newLines); });
+    try {
+        LogEntry entry;
+        while (reader->Next(entry)) {
+            RecordAccount record;
+            const bool more = player.Play(entry, record);
+            run.records.push_back(std::move(record));
+            if (!more) {
+                run.stoppedAt = run.records.back().number;
+                break;
+            }
+        }
+    } catch (const logs::LogError& error) {
+        Complain(options.logFile + ": " + error.what());
+        return kExitBadLog;
+    }
+    run.played = player.Played();
+    for (const std::string& note : reader->Notes()) {
+        Complain(options.logFile + ": " + note);
+    }
+    reader.reset();
     run.summaryText = session.Result(run.result);
     run.score = SummaryNumber(run.summaryText, "Score");
     run.stored = SummaryNumber(run.summaryText, "Total");
 
+    Outputs outputs;
     const std::string summary = run.summaryText + CountsLine(run) + ClaimedScoreLine(run);
     Say(summary);
     if (!summaryFile.empty() && !WriteWholeFile(summaryFile, summary)) {
-        Complain("cannot write " + summaryFile);
+        outputs.Missing(summaryFile);
+    }
+    Say(ModesLine(run));
+    RefusalTally refusals;
+    LogSpan span;
+    for (const RecordAccount& record : run.records) {
+        refusals.Add(record);
+        span.Add(record.time);
+    }
+    Say(RefusalLines(refusals.Groups()));
+    if (const std::string note = span.Note(); !note.empty()) {
+        Say(note + "\r\n");
     }
     for (const auto& [call, mode] : options.checks) {
         std::string warning;
@@ -104,25 +157,37 @@ int Play(const Options& options) {
     session.End();
 
     const std::string report = ReportFileName(ownCall);
-    if (!WriteWholeFile(report, ReportText(run))) {
-        Complain("cannot write " + report);
-    }
+    const bool reportWritten = WriteWholeFile(report, ReportText(run));
     const std::string page = pageFile.empty() ? PageFileName(ownCall) : pageFile;
-    if (!WriteWholeFile(page, RenderContestPage(run))) {
-        Complain("cannot write " + page);
-    }
-    Say("Work folder: " + CurrentFolder() + "\r\n");
+    const bool pageWritten = WriteWholeFile(page, RenderContestPage(run));
+    Say("Work folder: " + UserPath(CurrentFolder()) + "\r\n");
     if (options.confirm) {
         Say(confirmed ? "Station details: confirmed with OK\r\n"
                       : "Station details: the dialog did not show\r\n");
     }
-    Say("Refused QSOs: " + Written(UbnFileName(ownCall)) + "\r\n");
+    outputs.Announce("Refused QSOs", UbnFileName(ownCall));
     if (options.report) {
-        Say("Cabrillo log: " + Written(CabrilloFileName(ownCall)) + "\r\n");
+        outputs.Announce("Cabrillo log", CabrilloFileName(ownCall));
     }
-    Say(ReportMention(run));
-    Say("Contest page: " + page + "\r\n");
-    return 0;
+    if (reportWritten) {
+        Say(ReportMention(run));
+    } else {
+        outputs.Missing(report);
+    }
+    if (pageWritten) {
+        Say("Contest page: " + (pageFile.empty() ? page : UserPath(page)) + "\r\n");
+    } else {
+        outputs.Missing(page);
+    }
+    if (run.stoppedAt != 0) {
+        const bool ubnWritten = FileExists(UbnFileName(ownCall));
+        Complain("the module stopped taking QSOs at record " + std::to_string(run.stoppedAt) +
+                 ", after " + Thousands(static_cast<long long>(run.played) - 1) + " QSOs: " +
+                 (ubnWritten ? "it ran out of memory" : "it cannot write its rejected-QSO file") +
+                 "; the account covers the records up to it");
+        return ubnWritten ? kExitOutOfMemory : kExitCannotWrite;
+    }
+    return outputs.AllWritten() ? kExitPlayed : kExitCannotWrite;
 }
 
 } // namespace
@@ -136,12 +201,17 @@ int main(int argc, char** argv) {
     switch (ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     case Command::kHelp:
         Say(HelpText());
-        return 0;
+        return kExitPlayed;
     case Command::kWrong:
         Complain(error);
         return kExitUsage;
     case Command::kPlay:
         break;
     }
-    return Play(options);
+    try {
+        return Play(options);
+    } catch (const std::bad_alloc&) {
+        Complain("the player ran out of memory");
+        return kExitOutOfMemory;
+    }
 }

@@ -9,10 +9,16 @@
 #include <vector>
 
 #include "base/ole_date_time.h"
+#include "host/logs/log_entry.h"
 
 namespace stats::player {
 
-enum class LogKind { kAdif, kCabrillo };
+// The log readers' words, as the player uses them.
+using logs::InputLog;
+using logs::LogEntry;
+using logs::LogHeader;
+using logs::LogKind;
+using logs::PlayedQso;
 
 // What became of one QSO record of the log.
 enum class RecordOutcome {
@@ -25,23 +31,17 @@ enum class RecordOutcome {
     kAlreadyHeld,     // AddData0 answered 1 for a QSO it held already
 };
 
-// One QSO record of the log. Texts are the log's bytes (Windows-1251).
-struct RecordAccount {
-    std::size_t number = 0; // from 1, among the QSO records of the file
-    std::string place;      // where it stands: "offset 1234" (ADIF), "line 23" (Cabrillo)
-    std::string call;       // the worked callsign as written
-    COleDateTime time{0.0, COleDateTime::invalid}; // UTC; not valid when the record has none
-    std::string timeAsWritten;                     // the date and time as the log writes them
-    std::string band;                              // the host's band name; empty when none
-    std::string mode;                              // the host's mode name
-    unsigned int freqHz = 0;                       // as played; 0 when none
-    std::string name; // the operator's name the log gives (ADIF NAME), if any
+// One QSO record of the log: what the reader made of it (texts in UTF-8)
+// and what became of it.
+struct RecordAccount : logs::RecordAsRead {
+    RecordAccount() = default;
+    explicit RecordAccount(const logs::RecordAsRead& read) : logs::RecordAsRead(read) {}
+
     RecordOutcome outcome = RecordOutcome::kNotPlayed;
-    std::string reason;   // for kNotPlayed, kRefusedWithLine and kRefusedNoRegion;
-                          // for kAlreadyHeld, which record held it first
-    std::string freqNote; // how FREQ was read when not as MHz, or why it became 0
-    std::string region;   // the region the module's rule gives a home-country
-                          // call; empty for another country or no region
+    // `reason` is also set for kRefusedWithLine and kRefusedNoRegion; for
+    // kAlreadyHeld it names the record that held it first.
+    std::string region; // the region the module's rule gives a home-country
+                        // call; empty for another country or no region
 };
 
 struct PlayerRun {
@@ -54,6 +54,10 @@ struct PlayerRun {
     int score = -1;           // the summary's Score line; -1 when it has none
     int stored = -1;          // the summary's Total QSOs, the QSOs the module holds; -1 when none
     std::vector<RecordAccount> records; // every QSO record of the log, in file order
+    // The record at which the module stopped taking QSOs (out of memory):
+    // the records after it were not read. 0 when it took every one.
+    std::size_t stoppedAt = 0;
+    std::size_t played = 0; // QSOs passed to AddData0
 };
 
 // The log's file name without its folders, as the report and the page show

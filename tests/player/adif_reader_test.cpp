@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/player/adif_reader.h"
+#include "host/logs/adif_reader.h"
 #include "tests/support/temp_dir.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 using testing::Visible;
@@ -178,4 +178,4 @@ TEST(AdifReader, FindGivesTheFirstFieldOfAName) {
 }
 
 } // namespace
-} // namespace stats::player
+} // namespace stats::logs

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "base/ole_date_time.h"
-#include "host/player/cabrillo_reader.h"
-#include "host/player/host_mode.h"
+#include "host/logs/cabrillo_reader.h"
+#include "host/logs/host_mode.h"
+#include "host/logs/log_input.h"
 #include "tests/player/render_entry.h"
 #include "tests/support/temp_dir.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 TEST(CabrilloReader, QsoLinesGiveTheHostArguments) {
@@ -50,9 +51,19 @@ TEST(CabrilloReader, QsoLinesGiveTheHostArguments) {
         {"tabs and a line end of blanks",
          "QSO:\t3575\tCW\t2024-02-18\t0900\tUA3VLM\t599\t00001\tRK0QFS\t599\t00009   ",
          "RK0QFS|2024-02-18 09:00:00|3575000|CW|599|599|00001|00009|UA9|80m"},
-        {"a VHF band named by its MHz", "QSO: 50 PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
-         "RA3ABC|2024-02-18 09:00:00|50000000|SSB|59|59|001|002|UA|6m (the frequency \"50\" read "
-         "as MHz)"},
+        // Cabrillo 3.0 names the bands above 30 MHz; they are bands, not faults.
+        {"band 50", "QSO: 50 PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
+         "RA3ABC|2024-02-18 09:00:00|50000000|SSB|59|59|001|002|UA|6m"},
+        {"band 432", "QSO: 432 PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
+         "RA3ABC|2024-02-18 09:00:00|420000000|SSB|59|59|001|002|UA|70cm"},
+        {"band 1.2g", "QSO: 1.2g PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
+         "RA3ABC|2024-02-18 09:00:00|1240000000|SSB|59|59|001|002|UA|23cm"},
+        {"band 10G, beyond the band plan",
+         "QSO: 10G PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
+         "RA3ABC|2024-02-18 09:00:00|0|SSB|59|59|001|002|UA|3cm"},
+        {"a VHF frequency in MHz", "QSO: 144.3 PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
+         "RA3ABC|2024-02-18 09:00:00|144300000|SSB|59|59|001|002|UA|2m (the frequency \"144.3\" "
+         "read as MHz)"},
         {"a short line", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599",
          "not played: the QSO line has 9 fields; it needs 10 (frequency, mode, date, time, own "
          "call, report and exchange sent, call, report and exchange received) and may have a "
@@ -84,58 +95,113 @@ TEST(CabrilloReader, QsoLinesGiveTheHostArguments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const InputLog log =
-            ReadCabrillo(std::string("START-OF-LOG: 3.0\r\n") + c.line + "\r\nEND-OF-LOG:\r\n");
+            ReadLog(std::string("START-OF-LOG: 3.0\r\n") + c.line + "\r\nEND-OF-LOG:\r\n");
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(testing::Visible(Render(log.entries[0])), testing::Visible(c.expected));
     }
 }
 
-TEST(CabrilloReader, TheLogsOwnDetails) {
-    const std::string log2 = "START-OF-LOG: 2.0\r\n"
-                             "CALLSIGN: UA3VLM\r\n"
-                             "CLAIMED-SCORE: 1957\r\n"
-                             "CONTEST: VELMORA\r\n"
-                             "SOAPBOX: QSO: this is no QSO line\r\n"
-                             "QSO:  3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599 00009\r\n"
-                             "X-QSO: 3575 CW 2024-02-18 0901 UA3VLM 599 00002 RX8TEZ 599 00026\r\n"
-                             "QSO: 3575 CW 2024-02-18 09 UA3VLM\r\n"
-                             "qso: 3563 CW 2024-02-18 0901 UA3VLM 599 00003 RN1WB 599 00023\r\n"
-                             "END-OF-LOG:\r\n"
-                             "QSO: 3563 CW 2024-02-18 0902 UA3VLM 599 00004 RZ9FW 599 00028\r\n";
-    const InputLog log = ReadCabrillo(log2);
-    EXPECT_EQ(log.kind, LogKind::kCabrillo);
-    EXPECT_EQ(log.ownCall, "UA3VLM");
-    EXPECT_EQ(log.claimedScore, "1957");
-    ASSERT_EQ(log.entries.size(), 3u); // nothing after END-OF-LOG:
-    EXPECT_EQ(log.entries[0].record.number, 1u);
-    EXPECT_EQ(log.entries[0].record.place, "line 6");
-    EXPECT_EQ(log.entries[0].record.call, "RK0QFS");
-    EXPECT_EQ(log.entries[0].record.timeAsWritten, "2024-02-18 0900");
-    EXPECT_EQ(log.entries[0].record.band, "80m");
-    EXPECT_EQ(log.entries[0].record.mode, "CW");
-    EXPECT_EQ(log.entries[0].record.freqHz, 3575000u);
-    EXPECT_FALSE(log.entries[1].playable);
-    EXPECT_EQ(log.entries[1].record.number, 2u);
-    EXPECT_EQ(log.entries[1].record.place, "line 8");
-    EXPECT_EQ(log.entries[1].record.timeAsWritten, "2024-02-18 09");
-    EXPECT_TRUE(log.entries[2].playable);
-    EXPECT_EQ(log.entries[2].record.place, "line 9");
-    ASSERT_EQ(log.notes.size(), 1u);
-    EXPECT_EQ(log.notes[0], "1 X-QSO line is left out of the score and not played");
+// A log as the player gets it: every QSO and X-QSO line an entry with its
+// file line, in order, whatever stands around the log.
+std::string Entries(const InputLog& log) {
+    std::string text;
+    for (const LogEntry& entry : log.entries) {
+        text += (text.empty() ? "" : " | ") + std::to_string(entry.record.number) + "@" +
+                std::to_string(entry.record.line) + " " + entry.record.call +
+                (entry.playable ? "" : " (" + entry.record.reason + ")");
+    }
+    return text;
 }
 
-TEST(CabrilloReader, LineEndsHeadersAndAnUnfinishedLog) {
-    // Line feeds alone, a tag in lower case, no claimed score, no END-OF-LOG:.
-    const InputLog log =
-        ReadCabrillo("\xEF\xBB\xBF"
-                     "START-OF-LOG: 3.0\ncallsign: R3ABC/P \nQSO: 7012 CW 2024-02-18 1100 R3ABC/P "
-                     "599 00200 RA3XYZ 599 00009\n");
-    EXPECT_EQ(log.ownCall, "R3ABC/P");
-    EXPECT_EQ(log.claimedScore, "");
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_TRUE(log.entries[0].playable);
-    ASSERT_EQ(log.notes.size(), 1u);
-    EXPECT_EQ(log.notes[0], "no END-OF-LOG: line; the log is read to the end of the file");
+TEST(CabrilloReader, WholeLogs) {
+    struct Case {
+        const char* label;
+        std::string log;
+        std::string own;
+        std::string claimed;
+        std::string entries;
+        std::vector<std::string> notes;
+    };
+    const std::string qso1 = "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599 00009\r\n";
+    const std::string qso2 = "QSO: 3563 CW 2024-02-18 0901 UA3VLM 599 00003 RN1WB 599 00023\r\n";
+    const Case cases[] = {
+        {"header tags, X-QSO, a short line, text after the end",
+         "START-OF-LOG: 2.0\r\nCALLSIGN: UA3VLM\r\nCLAIMED-SCORE: 1957\r\nSOAPBOX: QSO: no QSO "
+         "line\r\n" +
+             qso1 +
+             "X-QSO: 3575 CW 2024-02-18 0901 UA3VLM 599 00002 RX8TEZ 599 00026\r\n"
+             "QSO: 3575 CW 2024-02-18 09 UA3VLM\r\n" +
+             qso2 + "END-OF-LOG:\r\n" + qso1,
+         "UA3VLM",
+         "1957",
+         "1@5 RK0QFS | 2@6 RX8TEZ (an X-QSO: line, which does not count for the log that holds "
+         "it) | 3@7  (the QSO line has 5 fields; it needs 10 (frequency, mode, date, time, own "
+         "call, report and exchange sent, call, report and exchange received) and may have a "
+         "transmitter number) | 4@8 RN1WB",
+         {"1 line of text after END-OF-LOG: (line 9) are no part of the log and are ignored",
+          "1 X-QSO line is left out of the score and not played"}},
+        {"a log inside an e-mail, lower-case tags, tabs",
+         "From: robot@contest\r\nSubject: your log\r\n\r\nThank you. START-OF-LOG: below\r\n"
+         "start-of-log:\t3.0\r\ncallsign:\tua3vlm \r\nclaimed-score:\t12\r\n"
+         "qso:\t3575\tCW\t2024-02-18\t0900\tUA3VLM\t599\t00001\tRK0QFS\t599\t00009\r\n"
+         "end-of-log:\r\n-- \r\nThe robot\r\n",
+         "UA3VLM",
+         "12",
+         "1@8 RK0QFS",
+         {"the 4 lines before START-OF-LOG: are no part of the log and are ignored",
+          "2 lines of text after END-OF-LOG: (line 9) are no part of the log and are ignored"}},
+        {"no END-OF-LOG:, a byte-order mark, line feeds alone, a line that is no tag",
+         "\xEF\xBB\xBFSTART-OF-LOG: 3.0\nCALLSIGN: R3ABC/P\nthis is no tag\n" + qso1,
+         "R3ABC/P",
+         "",
+         "1@4 RK0QFS",
+         {"no END-OF-LOG: line; the log is read to the end of the file",
+          "line 3 is ignored: not a \"TAG: value\" line"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const InputLog log = ReadLog(c.log);
+        EXPECT_EQ(log.kind, LogKind::kCabrillo);
+        EXPECT_EQ(log.ownCall, c.own);
+        EXPECT_EQ(log.claimedScore, c.claimed);
+        EXPECT_EQ(Entries(log), c.entries);
+        EXPECT_EQ(log.notes, c.notes);
+    }
+}
+
+// What a log checker reads: every tag in order, every QSO line's fields and
+// every line that cannot be read, each with its line number.
+TEST(CabrilloReader, EverythingALogCheckerNeeds) {
+    const CabrilloLog log =
+        ReadCabrilloLog("START-OF-LOG: 3.0\r\nCALLSIGN: UA3VLM\r\nCATEGORY-OPERATOR: SINGLE-OP\r\n"
+                        "SOAPBOX: first\r\nSOAPBOX: second\r\n"
+                        "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599 00009 1\r\n"
+                        "X-QSO: 144 PH 2024-02-18 0901 UA3VLM 59 002 RX8TEZ 59 026\r\n"
+                        "QSO: 3575 CW 2024-02-18\r\nnonsense\r\nEND-OF-LOG:\r\n");
+    std::string tags;
+    for (const CabrilloLine& line : log.tags) {
+        tags += std::to_string(line.number) + " " + line.tag + "=" + line.value + ";";
+    }
+    EXPECT_EQ(tags, "1 START-OF-LOG=3.0;2 CALLSIGN=UA3VLM;3 CATEGORY-OPERATOR=SINGLE-OP;4 "
+                    "SOAPBOX=first;5 SOAPBOX=second;10 END-OF-LOG=;");
+    ASSERT_NE(log.Find("SOAPBOX"), nullptr);
+    EXPECT_EQ(*log.Find("SOAPBOX"), "first");
+    ASSERT_EQ(log.qsos.size(), 3u);
+    const CabrilloQso& q = log.qsos[0].qso;
+    EXPECT_EQ(log.qsos[0].number, 6u);
+    EXPECT_EQ(log.qsos[0].text, "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599 00009 1");
+    EXPECT_EQ(q.freq + "|" + std::to_string(q.freqHz) + "|" + q.band + "|" + q.mode + "|" + q.date +
+                  "|" + q.time + "|" + q.sentCall + "|" + q.sentRst + "|" + q.sentExch + "|" +
+                  q.rcvdCall + "|" + q.rcvdRst + "|" + q.rcvdExch + "|" + q.transmitter,
+              "3575|3575000|80m|CW|2024-02-18|0900|UA3VLM|599|00001|RK0QFS|599|00009|1");
+    EXPECT_EQ(log.qsos[1].kind, CabrilloLine::Kind::kXQso);
+    EXPECT_EQ(log.qsos[1].qso.band, "2m");
+    EXPECT_EQ(log.qsos[1].problem, "");
+    ASSERT_EQ(log.unreadable.size(), 2u);
+    EXPECT_EQ(log.unreadable[0].number, 8u);
+    EXPECT_NE(log.unreadable[0].problem.find("has 3 fields"), std::string::npos);
+    EXPECT_EQ(log.unreadable[1].number, 9u);
+    EXPECT_EQ(log.unreadable[1].problem, "not a \"TAG: value\" line");
 }
 
 TEST(CabrilloReader, KnowsACabrilloLog) {
@@ -146,9 +212,11 @@ TEST(CabrilloReader, KnowsACabrilloLog) {
         {"\xEF\xBB\xBFSTART-OF-LOG: 3.0\r\n", true},
         {"start-of-log: 3.0\r\n", true},
         {"START-OF-LOG:", true},
+        {"My log\r\nSTART-OF-LOG: 3.0\r\n", true},
         {"QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599 00009\r\n", false},
-        {"My log\r\nSTART-OF-LOG: 3.0\r\n", false},
         {"<CALL:4>R3AB<EOR>", false},
+        {"<CALL:4>R3AB<EOR>\r\nSTART-OF-LOG: 3.0\r\n", false},
+        {"Log\r\n<EOH>\r\nSTART-OF-LOG: 3.0\r\n", false},
         {"START-OF-LOGS: 3.0", false},
         {"", false},
     };
@@ -170,7 +238,7 @@ TEST(CabrilloReader, HostModes) {
 
 // The Cabrillo file the module wrote for the sample: every QSO line plays.
 TEST(SampleCabrillo, ReadsWhole) {
-    const InputLog log = ReadCabrillo(testing::ReadFileBytes(STATS_SAMPLE_CABRILLO));
+    const InputLog log = ReadLog(testing::ReadFileBytes(STATS_SAMPLE_CABRILLO));
     EXPECT_TRUE(log.notes.empty());
     EXPECT_EQ(log.ownCall, "UA3VLM");
     EXPECT_EQ(log.claimedScore, "1957");
@@ -187,4 +255,4 @@ TEST(SampleCabrillo, ReadsWhole) {
 }
 
 } // namespace
-} // namespace stats::player
+} // namespace stats::logs

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/player/cp1251.h"
+#include "host/logs/cp1251.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 // Every byte against the C library's own Windows-1251 table.
@@ -42,4 +42,4 @@ TEST(Cp1251, Texts) {
 }
 
 } // namespace
-} // namespace stats::player
+} // namespace stats::logs

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/player/band_plan.h"
-#include "host/player/frequency.h"
+#include "host/logs/band_plan.h"
+#include "host/logs/frequency.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 TEST(Frequency, DecimalNumbersInEachUnitToHz) {
@@ -129,4 +129,4 @@ TEST(BandPlan, BandOfAFrequency) {
 }
 
 } // namespace
-} // namespace stats::player
+} // namespace stats::logs

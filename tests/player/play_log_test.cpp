@@ -7,8 +7,8 @@
 
 #include "base/file_names.h"
 #include "host/library/host_calls.h"
+#include "host/logs/log_input.h"
 #include "host/player/file_growth.h"
-#include "host/player/log_input.h"
 #include "host/player/play_log.h"
 #include "host/player/player_report.h"
 #include "plugin/stats_exports.h"
@@ -25,7 +25,7 @@ class PlayLogTest : public ::testing::Test {
 
     // One pass, as the player makes it.
     PlayerRun Play(const std::string& logFile, std::string ownCall = "") {
-        const InputLog log = ReadLog(testing::ReadFileBytes(logFile));
+        const InputLog log = logs::ReadLog(testing::ReadFileBytes(logFile));
         PlayerRun run;
         run.ownCall = ownCall.empty() ? log.ownCall : ownCall;
         run.logFile = logFile;

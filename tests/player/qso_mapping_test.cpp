@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "base/ole_date_time.h"
-#include "host/player/country_prefix.h"
-#include "host/player/host_mode.h"
-#include "host/player/qso_mapping.h"
+#include "host/logs/country_prefix.h"
+#include "host/logs/host_mode.h"
+#include "host/logs/qso_mapping.h"
 #include "tests/player/render_entry.h"
 #include "tests/support/temp_dir.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -81,9 +81,22 @@ TEST(QsoMapping, RecordsGiveTheHostArguments) {
         {"STX when there is no STX_STRING",
          {{"STX_STRING", kRemoved}, {"STX", "12"}},
          "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|12|00345|UA|80m"},
-        {"STX_STRING before STX",
+        {"STX before STX_STRING",
          {{"STX", "99"}},
-         "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|00012|00345|UA|80m"},
+         "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|99|00345|UA|80m"},
+        // TR4W and N1MM write the report and the number in one text.
+        {"STX_STRING and SRX_STRING with a CW report",
+         {{"STX_STRING", "599 343"}, {"SRX_STRING", "579  00345"}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|343|00345|UA|80m"},
+        {"the report from the text when RST_SENT is missing",
+         {{"STX_STRING", "589 343"}, {"RST_SENT", kRemoved}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|CW|589|579|343|00345|UA|80m"},
+        {"a phone report has two digits",
+         {{"MODE", "SSB"}, {"STX_STRING", "59 343"}, {"SRX_STRING", "599 345"}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|SSB|599|579|343|599 345|UA|80m"},
+        {"no number after the report",
+         {{"STX_STRING", "599 A1"}},
+         "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|599 A1|00345|UA|80m"},
         {"SRX when there is no SRX_STRING",
          {{"SRX_STRING", kRemoved}, {"SRX", "345"}},
          "RA3ABC|2024-02-18 09:05:00|3526500|CW|599|579|00012|345|UA|80m"},
@@ -329,8 +342,15 @@ TEST(QsoMapping, OwnCallOfALog) {
     const Case cases[] = {
         {"station callsign", "<CALL:4>R3AB<STATION_CALLSIGN:6>UA3VLM<OPERATOR:5>R3XYZ<EOR>",
          "UA3VLM"},
-        {"a later station callsign before an operator",
-         "<CALL:4>R3AB<OPERATOR:5>R3XYZ<EOR><CALL:4>R3AC<STATION_CALLSIGN:6>UA3VLM<EOR>", "UA3VLM"},
+        {"only the header and the first record",
+         "<CALL:4>R3AB<OPERATOR:5>R3XYZ<EOR><CALL:4>R3AC<STATION_CALLSIGN:6>UA3VLM<EOR>", "R3XYZ"},
+        {"the header's operator", "x<OPERATOR:5>r3xyz<EOH><CALL:4>R3AB<EOR>", "R3XYZ"},
+        {"the header before the first record",
+         "x<STATION_CALLSIGN:6>UA3VLM<EOH><CALL:4>R3AB<STATION_CALLSIGN:5>R3XYZ<EOR>", "UA3VLM"},
+        {"my call last", "<CALL:4>R3AB<MY_CALL:6>UA3VLM<EOR>", "UA3VLM"},
+        {"trimmed and in upper case", "<CALL:4>R3AB<STATION_CALLSIGN:9> ua3vlm\r\n<EOR>", "UA3VLM"},
+        // A length that runs into the next tag (a LogHX header).
+        {"no tag leaks into the value", "LogHX\r\n<STATION_CALLSIGN:7>M0NOM <EOH>\r\n", "M0NOM"},
         {"operator", "<CALL:4>R3AB<STATION_CALLSIGN:0><OPERATOR:5>R3XYZ<EOR>", "R3XYZ"},
         {"neither", "<CALL:4>R3AB<EOR>", ""},
     };
@@ -357,4 +377,4 @@ TEST(SampleLog, ReadsAndMapsWhole) {
 }
 
 } // namespace
-} // namespace stats::player
+} // namespace stats::logs

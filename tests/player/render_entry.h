@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/ole_date_time.h"
-#include "host/player/log_entry.h"
+#include "host/logs/log_entry.h"
 
-namespace stats::player {
+namespace stats::logs {
 
 inline std::string Render(const LogEntry& entry) {
     if (!entry.playable) {
@@ -31,4 +31,4 @@ inline std::string Render(const LogEntry& entry) {
     return line;
 }
 
-} // namespace stats::player
+} // namespace stats::logs

@@ -1,6 +1,6 @@
-#include "host/player/band_plan.h"
+#include "host/logs/band_plan.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 struct Band {
@@ -54,4 +54,4 @@ bool BandHolds(std::string_view band, unsigned int hz) {
     return found != nullptr && hz >= found->lowHz && hz <= found->highHz;
 }
 
-} // namespace stats::player
+} // namespace stats::logs

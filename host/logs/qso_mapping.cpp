@@ -1,15 +1,16 @@
-#include "host/player/qso_mapping.h"
+#include "host/logs/qso_mapping.h"
 
 #include <initializer_list>
 #include <utility>
 
-#include "host/player/band_plan.h"
-#include "host/player/country_prefix.h"
-#include "host/player/frequency.h"
-#include "host/player/host_mode.h"
-#include "host/player/qso_time.h"
+#include "base/text.h"
+#include "host/logs/band_plan.h"
+#include "host/logs/country_prefix.h"
+#include "host/logs/frequency.h"
+#include "host/logs/host_mode.h"
+#include "host/logs/qso_time.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 char Lower(char c) {
@@ -21,10 +22,58 @@ std::string Text(const AdifRecord& record, std::string_view name) {
     return data != nullptr ? *data : std::string();
 }
 
-// The first of two fields that the log has at all (an empty one counts).
-std::string TextOr(const AdifRecord& record, std::string_view first, std::string_view second) {
-    const std::string* data = record.Find(first);
-    return data != nullptr ? *data : Text(record, second);
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool AllDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+// An exchange as TR4W and N1MM write it in STX_STRING and SRX_STRING: the
+// report, blanks, the number ("599 343"). False for any other text.
+bool SplitReport(std::string_view text, const std::string& mode, std::string& report,
+                 std::string& number) {
+    text = TrimWhiteSpace(text);
+    const std::size_t digits = mode == "SSB" ? 2 : 3;
+    if (text.size() <= digits || !AllDigits(text.substr(0, digits)) ||
+        !IsWhiteSpace(text[digits])) {
+        return false;
+    }
+    const std::string_view rest = TrimWhiteSpace(text.substr(digits));
+    if (!AllDigits(rest)) {
+        return false;
+    }
+    report = std::string(text.substr(0, digits));
+    number = std::string(rest);
+    return true;
+}
+
+// The exchange and report of one side: `numberField` (STX, SRX) wins; a
+// text field that holds the report too is taken apart.
+void ReadExchange(const AdifRecord& record, std::string_view numberField,
+                  std::string_view textField, std::string_view reportField, const std::string& mode,
+                  std::string& exchange, std::string& report) {
+    report = Text(record, reportField);
+    if (const std::string* number = record.Find(numberField);
+        number != nullptr && !TrimWhiteSpace(*number).empty()) {
+        exchange = *number;
+        return;
+    }
+    exchange = Text(record, textField);
+    std::string splitReport;
+    std::string splitNumber;
+    if (SplitReport(exchange, mode, splitReport, splitNumber)) {
+        exchange = splitNumber;
+        if (record.Find(reportField) == nullptr) {
+            report = splitReport;
+        }
+    }
 }
 
 std::string Quoted(const std::string& text) {
@@ -100,19 +149,17 @@ bool ReadFreqAndBand(const AdifRecord& record, PlayedQso& qso, std::string& note
 
 } // namespace
 
-LogEntry MapAdifRecord(const AdifRecord& record) {
+LogEntry MapAdifRecord(const AdifRecord& record, TextEncoding encoding) {
     LogEntry entry;
     PlayedQso& qso = entry.qso;
-    RecordAccount& account = entry.record;
+    RecordAsRead& account = entry.record;
     account.number = record.number;
     account.place = "offset " + std::to_string(record.offset);
 
     qso.workedCall = Text(record, "CALL");
     qso.mode = AdifHostMode(Text(record, "MODE"), Text(record, "SUBMODE"));
-    qso.rstSent = Text(record, "RST_SENT");
-    qso.rstRcvd = Text(record, "RST_RCVD");
-    qso.exchSent = TextOr(record, "STX_STRING", "STX");
-    qso.exchRcvd = TextOr(record, "SRX_STRING", "SRX");
+    ReadExchange(record, "STX", "STX_STRING", "RST_SENT", qso.mode, qso.exchSent, qso.rstSent);
+    ReadExchange(record, "SRX", "SRX_STRING", "RST_RCVD", qso.mode, qso.exchRcvd, qso.rstRcvd);
     qso.countryPrefix = CountryPrefix(record.Find("DXCC"), qso.workedCall);
     qso.band = Text(record, "BAND");
     for (char& c : qso.band) {
@@ -134,15 +181,24 @@ LogEntry MapAdifRecord(const AdifRecord& record) {
         reason = freqReason;
     }
 
-    account.call = qso.workedCall;
+    account.call = Utf8Text(qso.workedCall, encoding);
     const std::string date = Text(record, "QSO_DATE");
     const std::string time = Text(record, "TIME_ON");
     account.timeAsWritten = date + (date.empty() || time.empty() ? "" : " ") + time;
-    account.band = qso.band;
-    account.mode = qso.mode;
+    account.band = Utf8Text(qso.band, encoding);
+    account.mode = Utf8Text(qso.mode, encoding);
+    account.timeAsWritten = Utf8Text(account.timeAsWritten, encoding);
     account.freqHz = qso.freqHz;
-    account.name = Text(record, "NAME");
-    account.reason = reason;
+    account.name = Utf8Text(Text(record, "NAME"), encoding);
+    account.reason = Utf8Text(reason, encoding);
+    account.freqNote = Utf8Text(account.freqNote, encoding);
+    if (encoding != TextEncoding::kCp1251) {
+        // The host reads Windows-1251.
+        for (std::string* text : {&qso.workedCall, &qso.mode, &qso.rstSent, &qso.rstRcvd,
+                                  &qso.exchSent, &qso.exchRcvd, &qso.band}) {
+            *text = Cp1251FromUtf8(Utf8Text(*text, encoding), account.replacedChars);
+        }
+    }
     entry.playable = reason.empty();
     return entry;
 }
@@ -156,16 +212,30 @@ PlayedQso MapQso(const AdifRecord& record) {
     return std::move(entry.qso);
 }
 
-std::string OwnCallOf(const AdifLog& log) {
-    for (const char* field : {"STATION_CALLSIGN", "OPERATOR"}) {
-        for (const AdifRecord& record : log.records) {
-            const std::string* call = record.Find(field);
-            if (call != nullptr && !call->empty()) {
-                return *call;
+std::string OwnCallOf(const std::vector<AdifField>& header, const AdifRecord* firstRecord) {
+    const auto find = [&](std::string_view name) -> const std::string* {
+        for (const AdifField& field : header) {
+            if (field.name == name && !TrimWhiteSpace(field.data).empty()) {
+                return &field.data;
             }
+        }
+        const std::string* data = firstRecord != nullptr ? firstRecord->Find(name) : nullptr;
+        return data != nullptr && !TrimWhiteSpace(*data).empty() ? data : nullptr;
+    };
+    for (const char* name : {"STATION_CALLSIGN", "OPERATOR", "MY_CALL"}) {
+        if (const std::string* call = find(name)) {
+            std::string own(TrimWhiteSpace(*call));
+            for (char& c : own) {
+                c = Upper(c);
+            }
+            return own;
         }
     }
     return std::string();
 }
 
-} // namespace stats::player
+std::string OwnCallOf(const AdifLog& log) {
+    return OwnCallOf(log.header, log.records.empty() ? nullptr : &log.records.front());
+}
+
+} // namespace stats::logs

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace stats::player {
+namespace stats::logs {
 
 // From ADIF's DXCC entity: 54 (European Russia) gives "UA", 15 (Asiatic
 // Russia) "UA9", 126 (Kaliningrad) "UA2", any other entity (0, no entity,
@@ -19,4 +19,4 @@ std::string CountryPrefix(const std::string* dxcc, std::string_view call);
 // Every other callsign gives an empty text.
 std::string CountryPrefixOfCall(std::string_view call);
 
-} // namespace stats::player
+} // namespace stats::logs

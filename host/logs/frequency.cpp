@@ -1,10 +1,10 @@
-#include "host/player/frequency.h"
+#include "host/logs/frequency.h"
 
 #include <cstdint>
 
-#include "host/player/band_plan.h"
+#include "host/logs/band_plan.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 bool IsDigit(char c) {
@@ -107,4 +107,4 @@ FreqReading ReadFreqInBand(std::string_view text, std::initializer_list<FreqUnit
     return reading;
 }
 
-} // namespace stats::player
+} // namespace stats::logs

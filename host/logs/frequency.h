@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace stats::player {
+namespace stats::logs {
 
 enum class FreqUnit { kMHz, kKHz, kHz };
 
@@ -32,4 +32,4 @@ struct FreqReading {
 FreqReading ReadFreqInBand(std::string_view text, std::initializer_list<FreqUnit> units,
                            std::string_view band);
 
-} // namespace stats::player
+} // namespace stats::logs

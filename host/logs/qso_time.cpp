@@ -1,6 +1,6 @@
-#include "host/player/qso_time.h"
+#include "host/logs/qso_time.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 bool ParseDigits(std::string_view text, int& value) {
@@ -57,4 +57,4 @@ bool ReadTime(std::string_view digits, bool withSeconds, CivilTime& when) {
     return true;
 }
 
-} // namespace stats::player
+} // namespace stats::logs

@@ -5,7 +5,7 @@
 
 #include "base/ole_date_time.h"
 
-namespace stats::player {
+namespace stats::logs {
 
 // "YYYYMMDD": a day of the Gregorian calendar from 1900 on, into the date
 // fields of `when`.
@@ -14,4 +14,4 @@ bool ReadDate(std::string_view digits, CivilTime& when);
 // "HHMM", or "HHMMSS" when `withSeconds`, into the time fields of `when`.
 bool ReadTime(std::string_view digits, bool withSeconds, CivilTime& when);
 
-} // namespace stats::player
+} // namespace stats::logs

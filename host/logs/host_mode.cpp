@@ -1,6 +1,6 @@
-#include "host/player/host_mode.h"
+#include "host/logs/host_mode.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 char Upper(char c) {
@@ -56,4 +56,4 @@ std::string CabrilloHostMode(std::string_view code) {
     return std::string(code);
 }
 
-} // namespace stats::player
+} // namespace stats::logs

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace stats::player {
+namespace stats::logs {
 
 // The band ("160m", "70cm") that holds the frequency, edges included; empty
 // for a frequency outside every band.
@@ -18,4 +18,4 @@ bool IsPlanBand(std::string_view band);
 // True when the band of the plan holds the frequency.
 bool BandHolds(std::string_view band, unsigned int hz);
 
-} // namespace stats::player
+} // namespace stats::logs

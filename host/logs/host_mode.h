@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace stats::player {
+namespace stats::logs {
 
 // ADIF's MODE and SUBMODE, letter case aside: CW gives "CW"; SSB (any
 // submode) and ADIF 2's USB and LSB give "SSB"; PSK with submode PSK63 or
@@ -18,4 +18,4 @@ std::string AdifHostMode(std::string_view mode, std::string_view submode);
 // DG "BPSK63", RY "RTTY"; any other code comes as written.
 std::string CabrilloHostMode(std::string_view code);
 
-} // namespace stats::player
+} // namespace stats::logs

@@ -1,6 +1,8 @@
-#include "host/player/cp1251.h"
+#include "host/logs/cp1251.h"
 
-namespace stats::player {
+#include "host/logs/text_encoding.h"
+
+namespace stats::logs {
 namespace {
 
 // The characters of bytes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F
@@ -16,19 +18,6 @@ constexpr char16_t kUpperHalf[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
 };
 
-void AppendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string Utf8FromCp1251(std::string_view text) {
@@ -41,10 +30,28 @@ std::string Utf8FromCp1251(std::string_view text) {
         } else if (b < 0xC0) {
             AppendUtf8(out, kUpperHalf[b - 0x80]);
         } else {
-            AppendUtf8(out, static_cast<char16_t>(0x0410 + (b - 0xC0)));
+            AppendUtf8(out, static_cast<char32_t>(0x0410 + (b - 0xC0)));
         }
     }
     return out;
 }
 
-} // namespace stats::player
+bool Cp1251Byte(char32_t c, char& byte) {
+    if (c < 0x80) {
+        byte = static_cast<char>(c);
+        return true;
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        byte = static_cast<char>(0xC0 + (c - 0x0410));
+        return true;
+    }
+    for (unsigned i = 0; i < 64; ++i) {
+        if (kUpperHalf[i] == c && c != 0xFFFD) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace stats::logs

@@ -1,6 +1,6 @@
-#include "host/player/country_prefix.h"
+#include "host/logs/country_prefix.h"
 
-namespace stats::player {
+namespace stats::logs {
 namespace {
 
 char Upper(char c) {
@@ -65,4 +65,4 @@ std::string CountryPrefix(const std::string* dxcc, std::string_view call) {
     }
 }
 
-} // namespace stats::player
+} // namespace stats::logs
