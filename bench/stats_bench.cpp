@@ -12,20 +12,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "host/library/host_calls.h"
-#include "plugin/stats_module.h"
-#include "tests/reference/reference_module.h"
+#include "bench/workload/results_table.h"
+#include "bench/workload/session.h"
+#include "dll/module_target.h"
+#include "tests/reference/reference_target.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/host_qso_report.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
@@ -33,85 +33,9 @@ namespace {
 
 using host::HostQso;
 
-// ---- A contest log: 10 bands, mostly home-country stations with regions.
+// ---- The session of every benchmark, made once a size; the reports point
+// into its QSOs.
 
-const char* const kBands[10] = {"160m", "80m", "40m", "30m", "20m",
-                                "17m",  "15m", "12m", "10m", "6m"};
-const unsigned kBandKhz[10] = {1810, 3510, 7010, 10110, 14010, 18070, 21010, 24890, 28010, 50010};
-
-// Callsigns: about four in five of the home country (a region key after the
-// first two characters), the rest foreign.
-std::vector<std::pair<std::string, std::string>> CallPool(std::size_t size) {
-    const char* const keys[] = {"1A", "1C", "1O", "2F", "3A", "3D", "3Y", "4A",
-                                "6A", "6H", "6L", "9X", "0C", "0Z", "2E", "3E"};
-    const char seconds[] = "AKNUVWXZ";
-    std::vector<std::pair<std::string, std::string>> pool;
-    std::mt19937 rng(7);
-    while (pool.size() < size) {
-        std::string call;
-        std::string prefix;
-        if (rng() % 5 != 0) {
-            call = std::string("R") + seconds[rng() % 8] + keys[rng() % 16];
-            prefix = "UA";
-        } else {
-            call = "DL" + std::to_string(rng() % 10);
-            prefix = "DL";
-        }
-        call += static_cast<char>('A' + rng() % 26);
-        call += static_cast<char>('A' + rng() % 26);
-        call += static_cast<char>('A' + rng() % 26);
-        pool.emplace_back(call, prefix);
-    }
-    return pool;
-}
-
-// n distinct QSOs a second apart from 2012-09-12 00:00 UTC.
-std::vector<HostQso> ContestLog(std::size_t n) {
-    static const auto pool = CallPool(20000);
-    std::mt19937 rng(11);
-    std::vector<HostQso> log(n);
-    const double start = OleTime(2012, 9, 12).m_dt;
-    for (std::size_t i = 0; i < n; ++i) {
-        HostQso& q = log[i];
-        const auto& station = pool[rng() % pool.size()];
-        const unsigned band = rng() % 10;
-        q.workedCall = station.first;
-        q.countryPrefix = station.second;
-        q.band = kBands[band];
-        q.mode = rng() % 5 < 3 ? "CW" : "SSB";
-        q.freqHz = (kBandKhz[band] + rng() % 50) * 1000 + rng() % 1000;
-        q.time = COleDateTime(start + static_cast<double>(i) / 86400.0, COleDateTime::valid);
-        q.rstSent = q.rstRcvd = q.mode == "CW" ? "599" : "59";
-        char number[16];
-        std::snprintf(number, sizeof number, "%05u", static_cast<unsigned>((i + 1) % 100000));
-        q.exchSent = number;
-        std::snprintf(number, sizeof number, "%05u", static_cast<unsigned>(rng() % 100000));
-        q.exchRcvd = number;
-    }
-    return log;
-}
-
-// QSOs whose callsign, mode and band no other QSO has, to be removed again.
-std::vector<HostQso> UniqueTail(std::size_t count) {
-    std::vector<HostQso> tail(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        tail[i].workedCall = "DL0T" + std::to_string(i);
-        tail[i].countryPrefix = "DL";
-        tail[i].band = "10m";
-        tail[i].time = OleTime(2012, 12, 1, 0, 0, static_cast<int>(i));
-    }
-    return tail;
-}
-
-std::vector<QsoReport> Reports(const std::vector<HostQso>& qsos) {
-    std::vector<QsoReport> reports;
-    for (const HostQso& q : qsos) {
-        reports.push_back(host::ReportOf(q));
-    }
-    return reports;
-}
-
-// The QSOs of every size, made once; the reports point into them.
 struct Input {
     std::vector<HostQso> qsos;
     std::vector<QsoReport> reports;
@@ -119,65 +43,61 @@ struct Input {
     std::vector<QsoReport> tail;
 };
 
+std::vector<QsoReport> Reports(const std::vector<HostQso>& qsos) {
+    std::vector<QsoReport> reports;
+    for (const HostQso& q : qsos) {
+        reports.push_back(testing::ReportOf(q));
+    }
+    return reports;
+}
+
 const Input& InputOf(std::size_t n) {
     static std::map<std::size_t, std::unique_ptr<Input>> inputs;
     auto& input = inputs[n];
     if (!input) {
         input = std::make_unique<Input>();
-        input->qsos = ContestLog(n);
+        input->qsos = bench::Session(n, 11);
         input->reports = Reports(input->qsos);
-        input->tailQsos = UniqueTail(100);
+        input->tailQsos = bench::UniqueTail(100);
         input->tail = Reports(input->tailQsos);
     }
     return *input;
 }
 
-// ---- The two sides behind one face.
-
-class Subject {
-  public:
-    virtual ~Subject() = default;
-    virtual int Reset() = 0;
-    virtual int Add(const QsoReport& q) = 0;
-    virtual int Remove(const QsoReport& q) = 0;
-    virtual int Check(std::string_view call, std::string_view mode, char* warning) = 0;
-    virtual const char* Result(int* result) = 0;
-    virtual std::size_t Size() const = 0;
-    testing::FakePlatform fakes;
-};
-
-class ModuleSubject : public Subject {
-  public:
-    int Reset() override { return module.ResetStats(0, "UA3AAA"); }
-    int Add(const QsoReport& q) override { return module.AddData(q); }
-    int Remove(const QsoReport& q) override { return module.RemoveData(q); }
-    int Check(std::string_view call, std::string_view mode, char* warning) override {
-        return module.CheckCall(call, mode, warning);
-    }
-    const char* Result(int* result) override { return module.GetResult(result); }
-    std::size_t Size() const override { return module.Log().size(); }
-    StatsModule module{fakes.Get()};
-};
-
-class ReferenceSubject : public Subject {
-  public:
-    int Reset() override { return model.ResetStats(0, "UA3AAA"); }
-    int Add(const QsoReport& q) override { return model.AddData(q); }
-    int Remove(const QsoReport& q) override { return model.RemoveData(q); }
-    int Check(std::string_view call, std::string_view mode, char* warning) override {
-        return model.CheckCall(call, mode, warning);
-    }
-    const char* Result(int* result) override { return model.GetResult(result); }
-    std::size_t Size() const override { return model.size(); }
-    reference::ReferenceModule model{fakes.Get()};
-};
+// ---- The two sides behind the exports' one face, each over fakes of its own.
 
 enum Side { kModule = 0, kReference = 1 };
 
+class Subject {
+  public:
+    explicit Subject(Side side) {
+        if (side == kModule) {
+            module_ = new dll::ModuleTarget(fakes.Get());
+            target_.reset(module_);
+        } else {
+            reference_ = new reference::ReferenceTarget(fakes.Get());
+            target_.reset(reference_);
+        }
+    }
+    dll::ExportTarget& operator*() { return *target_; }
+    dll::ExportTarget* operator->() { return target_.get(); }
+    std::size_t Size() const {
+        return module_ != nullptr ? module_->Module().Log().size() : reference_->Model().size();
+    }
+    StatsModule& Module() { return module_->Module(); }
+
+    testing::FakePlatform fakes; // before the target that uses them
+
+  private:
+    dll::ModuleTarget* module_ = nullptr;
+    reference::ReferenceTarget* reference_ = nullptr;
+    std::unique_ptr<dll::ExportTarget> target_;
+};
+
 void FullPass(Subject& s, const Input& input) {
-    s.Reset();
+    s->ResetStats(0, bench::kOwnCall);
     for (const QsoReport& q : input.reports) {
-        s.Add(q);
+        s->AddData(q);
     }
 }
 
@@ -186,8 +106,7 @@ Subject& Loaded(Side side, std::size_t n) {
     static std::map<std::pair<int, std::size_t>, std::unique_ptr<Subject>> subjects;
     auto& s = subjects[{side, n}];
     if (!s) {
-        s = side == kModule ? std::unique_ptr<Subject>(new ModuleSubject)
-                            : std::unique_ptr<Subject>(new ReferenceSubject);
+        s = std::make_unique<Subject>(side);
     }
     if (s->Size() != n) {
         FullPass(*s, InputOf(n));
@@ -209,7 +128,7 @@ void BM_FullPass(benchmark::State& state, Side side) {
 
 void BM_CopyIntoVector(benchmark::State& state) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const auto& module = static_cast<ModuleSubject&>(Loaded(kModule, n)).module;
+    const StatsModule& module = Loaded(kModule, n).Module();
     const std::vector<QsoRecord> records(module.Log().begin(), module.Log().end());
     for (auto _ : state) {
         std::vector<QsoRecord> copy(records);
@@ -222,7 +141,7 @@ void BM_GetResult(benchmark::State& state, Side side) {
     Subject& s = Loaded(side, static_cast<std::size_t>(state.range(0)));
     int result = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s.Result(&result));
+        benchmark::DoNotOptimize(s->GetResult(&result));
     }
 }
 
@@ -235,14 +154,12 @@ void BM_CheckCall(benchmark::State& state, Side side) {
     CivilTime now;
     ToCivilTime(input.qsos.back().time, now);
     s.fakes.clock.now = now;
-    std::vector<std::string> calls;
-    for (std::size_t i = 0; i < 64; ++i) {
-        calls.push_back(input.qsos[(i * 7919) % n].workedCall);
-    }
+    const auto calls = bench::CheckedCalls(input.qsos, 64);
     char warning[300];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s.Check(calls[i++ % calls.size()], "CW", warning));
+        const auto& [call, mode] = calls[i++ % calls.size()];
+        benchmark::DoNotOptimize(s->CheckCall(call, mode, warning));
     }
 }
 
@@ -257,15 +174,15 @@ void BM_RemoveLast(benchmark::State& state, Side side) {
         if (left == 0) {
             state.PauseTiming();
             for (const QsoReport& q : input.tail) {
-                s.Add(q);
+                s->AddData(q);
             }
             left = input.tail.size();
             state.ResumeTiming();
         }
-        s.Remove(input.tail[--left]);
+        s->RemoveData(input.tail[--left]);
     }
     while (left > 0) {
-        s.Remove(input.tail[--left]);
+        s->RemoveData(input.tail[--left]);
     }
 }
 
@@ -342,12 +259,12 @@ Memory MeasureMemory(std::size_t n) {
     Memory m;
     m.qsos = n;
     const Input& input = InputOf(n);
-    ModuleSubject* subject = new ModuleSubject;
-    subject->Reset();
+    Subject* subject = new Subject(kModule);
+    (*subject)->ResetStats(0, bench::kOwnCall);
     const std::size_t before = HeapInUse();
     FullPass(*subject, input);
     m.moduleHeap = static_cast<double>(HeapInUse() - before) / static_cast<double>(n);
-    const QsoLog& log = subject->module.Log();
+    const QsoLog& log = subject->Module().Log();
     std::size_t records = 0;
     for (const QsoRecord& r : log) {
         records += sizeof(QsoRecord);
@@ -357,8 +274,8 @@ Memory MeasureMemory(std::size_t n) {
         }
     }
     m.recordBytes = static_cast<double>(records) / static_cast<double>(n);
-    m.indexBytes = static_cast<double>(log.IndexBytes() + subject->module.Bands().IndexBytes() +
-                                       subject->module.Tally().IndexBytes()) /
+    m.indexBytes = static_cast<double>(log.IndexBytes() + subject->Module().Bands().IndexBytes() +
+                                       subject->Module().Tally().IndexBytes()) /
                    static_cast<double>(n);
     {
         const std::size_t start = HeapInUse();
@@ -394,52 +311,11 @@ class Collector : public benchmark::ConsoleReporter {
     std::map<std::string, double> nanoseconds;
 };
 
-struct Row {
-    std::string measure;
-    double module; // ns, or bytes for the memory rows
-    double other;  // the reference, the floor, or the smaller log
-    std::string otherName;
-    double ratio;
-    std::string goal;
-    bool met;
-};
-
-std::string Number(double v) {
-    char text[64];
-    if (v >= 100) {
-        std::snprintf(text, sizeof text, "%.0f", v);
-    } else if (v >= 10) {
-        std::snprintf(text, sizeof text, "%.1f", v);
-    } else {
-        std::snprintf(text, sizeof text, "%.2f", v);
-    }
-    return text;
-}
-
-std::string Time(double ns) {
-    if (ns >= 1e6) {
-        return Number(ns / 1e6) + " ms";
-    }
-    if (ns >= 1e3) {
-        return Number(ns / 1e3) + " us";
-    }
-    return Number(ns) + " ns";
-}
-
-std::string Escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
-
 int Report(const std::map<std::string, double>& ns, const Memory& memory, const std::string& dir) {
-    std::vector<Row> rows;
+    bench::ResultsTable table({"Module", "Beside it"});
     const auto has = [&](const std::string& name) { return ns.count(name) != 0; };
+    // The module's time beside another; `higherIsBetter`: the goal is that
+    // the other takes at least `goal` times as long, else at most.
     const auto beside = [&](const std::string& what, const std::string& a, const std::string& b,
                             const std::string& bName, bool higherIsBetter, double goal,
                             bool hasGoal) {
@@ -447,12 +323,15 @@ int Report(const std::map<std::string, double>& ns, const Memory& memory, const 
             return;
         }
         const double ratio = higherIsBetter ? ns.at(b) / ns.at(a) : ns.at(a) / ns.at(b);
-        std::string goalText;
-        if (hasGoal) {
-            goalText = (higherIsBetter ? ">= " : "<= ") + Number(goal);
+        std::vector<std::string> cells = {bench::Nanoseconds(ns.at(a)),
+                                          bench::Nanoseconds(ns.at(b)) + " (" + bName + ")"};
+        if (!hasGoal) {
+            table.AddShown(what, cells, ratio);
+        } else if (higherIsBetter) {
+            table.AddAtLeast(what, cells, ratio, goal);
+        } else {
+            table.AddAtMost(what, cells, ratio, goal);
         }
-        const bool met = !hasGoal || (higherIsBetter ? ratio >= goal : ratio <= goal);
-        rows.push_back(Row{what, ns.at(a), ns.at(b), bName, ratio, goalText, met});
     };
     for (const char* n : {"1000", "10000", "100000"}) {
         beside(std::string("Full pass, ") + n + " QSOs: reference / module",
@@ -477,66 +356,44 @@ int Report(const std::map<std::string, double>& ns, const Memory& memory, const 
                "1000 QSOs", false, 2, true);
     }
     if (memory.qsos > 0) {
+        const auto cells = [](double module, double other, const std::string& name) {
+            return std::vector<std::string>{bench::Number(module) + " B",
+                                            bench::Number(other) + " B (" + name + ")"};
+        };
         const double measuredIndexes = memory.moduleHeap - memory.appendedHeap;
-        rows.push_back(Row{"Bytes per QSO: indexes / records, as the log counts them",
-                           memory.indexBytes, memory.recordBytes, "records",
-                           memory.indexBytes / memory.recordBytes, "<= 1",
-                           memory.indexBytes <= memory.recordBytes});
-        rows.push_back(Row{
+        table.AddAtMost("Bytes per QSO: indexes / records, as the log counts them",
+                        cells(memory.indexBytes, memory.recordBytes, "records"),
+                        memory.indexBytes / memory.recordBytes, 1);
+        table.AddAtMost(
             "Bytes per QSO, heap: indexes (pass minus appended vector) / appended vector",
-            measuredIndexes, memory.appendedHeap, "appended vector",
-            measuredIndexes / memory.appendedHeap, "<= 1", measuredIndexes <= memory.appendedHeap});
-        rows.push_back(Row{"Bytes per QSO, heap: module pass / vector the records were appended to",
-                           memory.moduleHeap, memory.appendedHeap, "appended vector",
-                           memory.moduleHeap / memory.appendedHeap, "<= 2",
-                           memory.moduleHeap <= 2 * memory.appendedHeap});
-        rows.push_back(Row{"Bytes per QSO, heap: module pass / exact-size vector copy",
-                           memory.moduleHeap, memory.exactHeap, "exact copy",
-                           memory.moduleHeap / memory.exactHeap, "", true});
+            cells(measuredIndexes, memory.appendedHeap, "appended vector"),
+            measuredIndexes / memory.appendedHeap, 1);
+        table.AddAtMost("Bytes per QSO, heap: module pass / vector the records were appended to",
+                        cells(memory.moduleHeap, memory.appendedHeap, "appended vector"),
+                        memory.moduleHeap / memory.appendedHeap, 2);
+        table.AddShown("Bytes per QSO, heap: module pass / exact-size vector copy",
+                       cells(memory.moduleHeap, memory.exactHeap, "exact copy"),
+                       memory.moduleHeap / memory.exactHeap);
     }
 
-    bool allMet = true;
-    std::ostringstream md;
-    md << "| Measurement | Module | Beside it | Ratio | Goal | Met |\n";
-    md << "|---|---:|---:|---:|---|---|\n";
-    std::ostringstream json;
-    json << "{\n  \"rows\": [\n";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        const bool bytes = r.measure.rfind("Bytes", 0) == 0;
-        allMet = allMet && r.met;
-        md << "| " << r.measure << " | " << (bytes ? Number(r.module) + " B" : Time(r.module))
-           << " | " << (bytes ? Number(r.other) + " B" : Time(r.other)) << " (" << r.otherName
-           << ") | " << Number(r.ratio) << " | " << r.goal << " | "
-           << (r.goal.empty() ? ""
-               : r.met        ? "yes"
-                              : "NO")
-           << " |\n";
-        json << "    {\"measure\": \"" << Escape(r.measure) << "\", \"unit\": \""
-             << (bytes ? "bytes" : "ns") << "\", \"module\": " << r.module << ", \""
-             << Escape(r.otherName) << "\": " << r.other << ", \"ratio\": " << r.ratio
-             << ", \"goal\": \"" << Escape(r.goal) << "\", \"met\": " << (r.met ? "true" : "false")
-             << "}" << (i + 1 < rows.size() ? "," : "") << "\n";
-    }
-    json << "  ],\n  \"times_ns\": {\n";
+    std::ostringstream extra;
+    extra << "\"times_ns\": {";
     std::size_t k = 0;
     for (const auto& [name, value] : ns) {
-        json << "    \"" << Escape(name) << "\": " << value << (++k < ns.size() ? "," : "") << "\n";
+        extra << (k++ == 0 ? "\n    " : ",\n    ") << bench::JsonString(name) << ": " << value;
     }
-    json << "  },\n  \"memory_bytes_per_qso\": {\"qsos\": " << memory.qsos
-         << ", \"records\": " << memory.recordBytes << ", \"indexes\": " << memory.indexBytes
-         << ", \"exact_vector_heap\": " << memory.exactHeap
-         << ", \"appended_vector_heap\": " << memory.appendedHeap
-         << ", \"module_pass_heap\": " << memory.moduleHeap << "},\n";
-    json << "  \"all_goals_met\": " << (allMet ? "true" : "false") << "\n}\n";
-    md << "\nAll goals met: " << (allMet ? "yes" : "NO") << "\n";
-
-    std::printf("\n%s", md.str().c_str());
+    extra << "\n  },\n  \"memory_bytes_per_qso\": {\"qsos\": " << memory.qsos
+          << ", \"records\": " << memory.recordBytes << ", \"indexes\": " << memory.indexBytes
+          << ", \"exact_vector_heap\": " << memory.exactHeap
+          << ", \"appended_vector_heap\": " << memory.appendedHeap
+          << ", \"module_pass_heap\": " << memory.moduleHeap << "}";
+    const std::string md = table.Markdown();
+    std::printf("\n%s", md.c_str());
     if (!dir.empty()) {
-        std::ofstream(dir + "/results.json") << json.str();
-        std::ofstream(dir + "/results.md") << md.str();
+        bench::WriteText(dir + "/results.json", table.Json(extra.str()));
+        bench::WriteText(dir + "/results.md", md);
     }
-    return allMet ? 0 : 1;
+    return table.AllMet() ? 0 : 1;
 }
 
 } // namespace

@@ -19,10 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/workload/results_table.h"
+#include "bench/workload/session.h"
 #include "host/library/stats_library.h"
 
 namespace stats::bench {
@@ -30,95 +31,6 @@ namespace {
 
 using host::HostQso;
 using host::StatsLibrary;
-
-// ---- The session: 10 bands, mostly home-country stations with regions.
-
-const char* const kBands[10] = {"160m", "80m", "40m", "30m", "20m",
-                                "17m",  "15m", "12m", "10m", "6m"};
-const unsigned kBandKhz[10] = {1810, 3510, 7010, 10110, 14010, 18070, 21010, 24890, 28010, 50010};
-const char* const kOwnCall = "UA3AAA";
-
-// Region keys (digit and letter after the prefix) of all three parts of the
-// home country, and the country prefix the host gives each.
-struct RegionKey {
-    const char* key;
-    const char* countryPrefix;
-};
-const RegionKey kKeys[] = {
-    {"1A", "UA"},  {"1C", "UA"},  {"1N", "UA"},  {"1O", "UA"},  {"1Q", "UA"},  {"1W", "UA"},
-    {"2F", "UA2"}, {"2K", "UA2"}, {"3A", "UA"},  {"3D", "UA"},  {"3E", "UA"},  {"3G", "UA"},
-    {"3L", "UA"},  {"3M", "UA"},  {"3Q", "UA"},  {"3T", "UA"},  {"3V", "UA"},  {"3X", "UA"},
-    {"3Y", "UA"},  {"4A", "UA"},  {"4C", "UA"},  {"4F", "UA"},  {"4H", "UA"},  {"4L", "UA"},
-    {"4W", "UA"},  {"6A", "UA"},  {"6H", "UA"},  {"6L", "UA"},  {"6P", "UA"},  {"6Y", "UA"},
-    {"7A", "UA"},  {"9A", "UA9"}, {"9C", "UA9"}, {"9F", "UA9"}, {"9J", "UA9"}, {"9L", "UA9"},
-    {"9S", "UA9"}, {"9U", "UA9"}, {"9W", "UA9"}, {"9X", "UA9"}, {"9Y", "UA9"}, {"8T", "UA9"},
-    {"0A", "UA9"}, {"0C", "UA9"}, {"0S", "UA9"}, {"0U", "UA9"}, {"0Y", "UA9"}, {"0Z", "UA9"},
-};
-const char* const kHomePrefixes[] = {"UA", "RA", "RW", "RZ", "RK", "RN", "RV", "UB", "R"};
-const char* const kForeignPrefixes[][2] = {{"DL", "DL"}, {"OK", "OK"}, {"SP", "SP"},
-                                           {"ES", "ES"}, {"UR", "UR"}, {"YL", "YL"}};
-
-struct Station {
-    std::string call;
-    std::string countryPrefix;
-};
-
-// A pool of stations: nine in ten of the home country, the rest foreign.
-std::vector<Station> Stations(std::size_t count, std::mt19937& rng) {
-    std::vector<Station> pool;
-    while (pool.size() < count) {
-        Station s;
-        if (rng() % 10 != 0) {
-            const RegionKey& k = kKeys[rng() % (sizeof kKeys / sizeof kKeys[0])];
-            s.call = std::string(kHomePrefixes[rng() % 9]) + k.key;
-            s.countryPrefix = k.countryPrefix;
-        } else {
-            const auto& f = kForeignPrefixes[rng() % 6];
-            s.call = std::string(f[0]) + static_cast<char>('0' + rng() % 10);
-            s.countryPrefix = f[1];
-        }
-        const int suffix = 1 + static_cast<int>(rng() % 3);
-        for (int i = 0; i < suffix; ++i) {
-            s.call += static_cast<char>('A' + rng() % 26);
-        }
-        pool.push_back(s);
-    }
-    return pool;
-}
-
-// `n` QSOs seven seconds apart, each of a station drawn from a pool of n/4,
-// so that stations come back on other bands and modes and now and then in
-// the same band and mode (a repeat of the pair). Every QSO is stored.
-std::vector<HostQso> Session(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    const std::vector<Station> pool = Stations(std::max<std::size_t>(n / 4, 50), rng);
-    const COleDateTime start = OleTime(2012, 9, 12, 0, 0, 0);
-    std::vector<HostQso> session;
-    session.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Station& s = pool[rng() % pool.size()];
-        const unsigned band = rng() % 10;
-        const unsigned m = rng() % 10;
-        HostQso q;
-        q.ownCall = kOwnCall;
-        q.workedCall = s.call;
-        q.countryPrefix = s.countryPrefix;
-        q.band = kBands[band];
-        q.mode = m < 5 ? "CW" : (m < 9 ? "SSB" : "BPSK63");
-        q.freqHz = (kBandKhz[band] + rng() % 60) * 1000 + rng() % 1000;
-        q.rstSent = q.mode == "SSB" ? "59" : "599";
-        q.rstRcvd = q.rstSent;
-        char serial[16];
-        std::snprintf(serial, sizeof serial, "%05u", static_cast<unsigned>(i % 99999 + 1));
-        q.exchSent = serial;
-        std::snprintf(serial, sizeof serial, "%05u", static_cast<unsigned>(rng() % 99999 + 1));
-        q.exchRcvd = serial;
-        q.time =
-            COleDateTime(start.m_dt + 7.0 * static_cast<double>(i) / 86400.0, COleDateTime::valid);
-        session.push_back(q);
-    }
-    return session;
-}
 
 // ---- Clocks and memory.
 
@@ -220,22 +132,7 @@ struct Figures {
     bool stored = true;         // every QSO of the session was stored
 };
 
-const int kCheckBatch = 100;
-
-// The calls CheckCall0 is asked about: half of them worked (in another round
-// than the one running now), half never worked.
-std::vector<std::pair<std::string, std::string>> CheckedCalls(const std::vector<HostQso>& s) {
-    std::vector<std::pair<std::string, std::string>> calls;
-    for (int i = 0; i < kCheckBatch; ++i) {
-        if (i % 2 == 0) {
-            const HostQso& q = s[(static_cast<std::size_t>(i) * 7919) % s.size()];
-            calls.emplace_back(q.workedCall, q.mode);
-        } else {
-            calls.emplace_back("RZ" + std::to_string(i) + "ZZZ", "CW");
-        }
-    }
-    return calls;
-}
+const std::size_t kCheckBatch = 100;
 
 Figures MeasureDll(StatsLibrary& dll, bool reference, const std::vector<HostQso> sessions[2],
                    const Repeats& r) {
@@ -275,7 +172,7 @@ Figures MeasureDll(StatsLibrary& dll, bool reference, const std::vector<HostQso>
         if (added) {
             dll.Remove(extra);
         }
-        const auto calls = CheckedCalls(session);
+        const auto calls = CheckedCalls(session, kCheckBatch);
         char spare[16];
         char warning[300];
         f.check[size] =
@@ -285,7 +182,7 @@ Figures MeasureDll(StatsLibrary& dll, bool reference, const std::vector<HostQso>
                            host::CallCheck(dll.CheckCall0, call, mode, spare, warning, dll.unused);
                        }
                    }) /
-            kCheckBatch;
+            static_cast<double>(kCheckBatch);
         // The oldest QSO out, then (untimed) back in at the end: the log keeps
         // its size, and the next oldest is the next QSO of the session.
         std::size_t next = 0;
@@ -343,45 +240,6 @@ double SettingsWrite(int runs) {
         WritePrivateProfileStringA("Settings", "Claimed", ++write % 2 ? "123456" : "123461",
                                    "Plugins\\ULMAK.ini");
     });
-}
-
-// ---- The table.
-
-struct Row {
-    std::string what;
-    double module;
-    double reference;
-    double goal;
-};
-
-std::string Ratio(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : "%.2f", value);
-    return text;
-}
-
-std::string Grouped(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
-    }
-    return digits;
-}
-
-std::string Duration(double seconds) {
-    char text[32];
-    if (seconds < 1e-3) {
-        std::snprintf(text, sizeof text, "%.2f µs", seconds * 1e6);
-    } else {
-        std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
-    }
-    return text;
-}
-
-std::string Megabytes(double bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f MB", bytes / 1048576.0);
-    return text;
 }
 
 struct Options {
@@ -461,58 +319,48 @@ int Run(const Options& o) {
 
     const std::string large = Grouped(o.large);
     const std::string small = Grouped(o.small);
-    const Row rows[] = {
-        {"full pass (`ResetStats0` + " + large + " `AddData0`) / copy floor",
-         m.pass[1] / floor.pass[1], ref.pass[1] / floor.pass[1], 2},
-        {"`GetResult0` at " + large + " QSOs / one write of the \"Claimed\" key",
-         m.result[1] / write, ref.result[1] / write, 1.5},
-        {"`GetResult0`: " + large + " QSOs / " + small + " QSOs", m.result[1] / m.result[0],
-         ref.result[1] / ref.result[0], 1.5},
-        {"`RemoveData0` of the oldest QSO: " + large + " / " + small, m.removal[1] / m.removal[0],
-         ref.removal[1] / ref.removal[0], 1.5},
-        {"`CheckCall0`: " + large + " / " + small, m.check[1] / m.check[0],
-         ref.check[1] / ref.check[0], 1.5},
-        {"memory of a pass / copy floor", m.passMemory / floor.passMemory,
-         ref.passMemory / floor.passMemory, 1.5},
+    // Each row: Stats.dll's ratio, held to its goal, beside the reference's.
+    ResultsTable table({"Stats.dll", "reference"});
+    const auto row = [&](const std::string& what, double module, double reference, double goal) {
+        table.AddAtMost(what, {Number(module), Number(reference)}, module, goal);
     };
+    row("full pass (`ResetStats0` + " + large + " `AddData0`) / copy floor",
+        m.pass[1] / floor.pass[1], ref.pass[1] / floor.pass[1], 2);
+    row("`GetResult0` at " + large + " QSOs / one write of the \"Claimed\" key",
+        m.result[1] / write, ref.result[1] / write, 1.5);
+    row("`GetResult0`: " + large + " QSOs / " + small + " QSOs", m.result[1] / m.result[0],
+        ref.result[1] / ref.result[0], 1.5);
+    row("`RemoveData0` of the oldest QSO: " + large + " / " + small, m.removal[1] / m.removal[0],
+        ref.removal[1] / ref.removal[0], 1.5);
+    row("`CheckCall0`: " + large + " / " + small, m.check[1] / m.check[0],
+        ref.check[1] / ref.check[0], 1.5);
+    row("memory of a pass / copy floor", m.passMemory / floor.passMemory,
+        ref.passMemory / floor.passMemory, 1.5);
 
     std::string text = "Stats.dll beside the reference model (StatsReference.dll) under Wine, " +
                        small + " and " + large +
-                       " QSOs over 10 bands, medians of repeated runs\n\n";
-    text += "| | Stats.dll | reference | goal | met |\n|---|---|---|---|---|\n";
-    bool allMet = true;
-    for (const Row& row : rows) {
-        const bool met = row.module <= row.goal;
-        allMet = allMet && met;
-        text += "| " + row.what + " | " + Ratio(row.module) + " | " + Ratio(row.reference) +
-                " | ≤ " + Ratio(row.goal) + " | " + (met ? "yes" : "no") + " |\n";
-    }
+                       " QSOs over 10 bands, medians of repeated runs\n\n" + table.Markdown();
     text += "\n| measured | Stats.dll | reference | floor |\n|---|---|---|---|\n";
     for (int size = 0; size < 2; ++size) {
         const std::string n = Grouped(size == 0 ? o.small : o.large);
-        text += "| full pass, " + n + " QSOs | " + Duration(m.pass[size]) + " | " +
-                Duration(ref.pass[size]) + " | " + Duration(floor.pass[size]) + " (copy) |\n";
-        text += "| `GetResult0`, " + n + " QSOs | " + Duration(m.result[size]) + " | " +
-                Duration(ref.result[size]) + " | " + Duration(write) + " (settings write) |\n";
-        text += "| `RemoveData0`, " + n + " QSOs | " + Duration(m.removal[size]) + " | " +
-                Duration(ref.removal[size]) + " | |\n";
-        text += "| `CheckCall0`, " + n + " QSOs | " + Duration(m.check[size]) + " | " +
-                Duration(ref.check[size]) + " | |\n";
+        text += "| full pass, " + n + " QSOs | " + Seconds(m.pass[size]) + " | " +
+                Seconds(ref.pass[size]) + " | " + Seconds(floor.pass[size]) + " (copy) |\n";
+        text += "| `GetResult0`, " + n + " QSOs | " + Seconds(m.result[size]) + " | " +
+                Seconds(ref.result[size]) + " | " + Seconds(write) + " (settings write) |\n";
+        text += "| `RemoveData0`, " + n + " QSOs | " + Seconds(m.removal[size]) + " | " +
+                Seconds(ref.removal[size]) + " | |\n";
+        text += "| `CheckCall0`, " + n + " QSOs | " + Seconds(m.check[size]) + " | " +
+                Seconds(ref.check[size]) + " | |\n";
     }
     text += "| heap in use after a pass of " + large + " QSOs | " + Megabytes(m.passMemory) +
             " | " + Megabytes(ref.passMemory) + " | " + Megabytes(floor.passMemory) + " (copy) |\n";
 
     std::fputs(text.c_str(), stdout);
-    if (!o.out.empty()) {
-        std::FILE* out = std::fopen(o.out.c_str(), "wb");
-        if (out == nullptr) {
-            std::fprintf(stderr, "cannot write %s\n", o.out.c_str());
-            return 2;
-        }
-        std::fputs(text.c_str(), out);
-        std::fclose(out);
+    if (!o.out.empty() && !WriteText(o.out, text)) {
+        std::fprintf(stderr, "cannot write %s\n", o.out.c_str());
+        return 2;
     }
-    return allMet ? 0 : 1;
+    return table.AllMet() ? 0 : 1;
 }
 
 } // namespace

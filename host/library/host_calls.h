@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/ole_date_time.h"
-#include "log/qso_report.h"
 
 namespace stats::host {
 
@@ -40,25 +39,6 @@ struct HostQso {
     std::string auxText = "";
     std::string band = "80m";
 };
-
-// The arguments the module reads, as the exports hand them on; views of the
-// QSO's texts, so the QSO must outlive the report.
-inline QsoReport ReportOf(const HostQso& q) {
-    QsoReport r;
-    r.ownCall = q.ownCall;
-    r.workedCall = q.workedCall;
-    r.qsoTime = q.time;
-    r.freqHz = q.freqHz;
-    r.mode = q.mode;
-    r.rstSent = q.rstSent;
-    r.rstRcvd = q.rstRcvd;
-    r.exchSent = q.exchSent;
-    r.exchRcvd = q.exchRcvd;
-    r.countryPrefix = q.countryPrefix;
-    r.auxText = q.auxText;
-    r.band = q.band;
-    return r;
-}
 
 // AddData0 or RemoveData0.
 template <typename QsoExport>

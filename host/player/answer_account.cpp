@@ -14,11 +14,30 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// The module's request for the QSO, as the exports would hand it on: views
+// of the host QSO's texts.
+QsoReport ModuleReportOf(const host::HostQso& q) {
+    QsoReport r;
+    r.ownCall = q.ownCall;
+    r.workedCall = q.workedCall;
+    r.qsoTime = q.time;
+    r.freqHz = q.freqHz;
+    r.mode = q.mode;
+    r.rstSent = q.rstSent;
+    r.rstRcvd = q.rstRcvd;
+    r.exchSent = q.exchSent;
+    r.exchRcvd = q.exchRcvd;
+    r.countryPrefix = q.countryPrefix;
+    r.auxText = q.auxText;
+    r.band = q.band;
+    return r;
+}
+
 // The record the module keeps of an accepted QSO, made by the module's own
 // rules, so that equality is the module's own.
 QsoRecord ModuleRecordOf(const PlayedQso& qso) {
     const host::HostQso host = HostQsoOf(std::string(), qso);
-    const QsoReport report = host::ReportOf(host);
+    const QsoReport report = ModuleReportOf(host);
     std::string region;
     RegionOfQso(report, region);
     QsoFields fields = FieldsOfQso(report);
@@ -31,7 +50,7 @@ QsoRecord ModuleRecordOf(const PlayedQso& qso) {
 std::string RegionOf(const PlayedQso& qso) {
     const host::HostQso host = HostQsoOf(std::string(), qso);
     std::string region;
-    RegionOfQso(host::ReportOf(host), region);
+    RegionOfQso(ModuleReportOf(host), region);
     return region;
 }
 
@@ -46,7 +65,7 @@ std::string ReasonOfLine(std::string_view line) {
     return std::string(trimmed);
 }
 
-void AnswerAccount::Take(const PlayedQso& qso, int answer, std::string_view newLines,
+bool AnswerAccount::Take(const PlayedQso& qso, int answer, std::string_view newLines,
                          RecordAccount& record) {
     if (answer == 1) {
         QsoRecord stored = ModuleRecordOf(qso);
@@ -55,24 +74,31 @@ void AnswerAccount::Take(const PlayedQso& qso, int answer, std::string_view newL
             if (held.record == stored) {
                 record.outcome = RecordOutcome::kAlreadyHeld;
                 record.reason = "the same QSO as record " + std::to_string(held.number);
-                return;
+                return true;
             }
         }
         same.push_back({std::move(stored), record.number});
         record.outcome = RecordOutcome::kAccepted;
-        return;
+        return true;
     }
     if (!newLines.empty()) {
         record.outcome = RecordOutcome::kRefusedWithLine;
         record.reason = ReasonOfLine(newLines);
-        return;
+        return true;
     }
-    record.outcome = RecordOutcome::kRefusedNoRegion;
     const host::HostQso host = HostQsoOf(std::string(), qso);
     std::string region;
-    const bool noRegion = !RegionOfQso(host::ReportOf(host), region);
-    record.reason = noRegion ? "a home-country call that names no region"
-                             : "refused without a line in the rejected-QSO file";
+    if (!RegionOfQso(ModuleReportOf(host), region)) {
+        record.outcome = RecordOutcome::kRefusedNoRegion;
+        record.reason = "a home-country call that names no region";
+        return true;
+    }
+    // A refusal the rules do not give: the module could not take the QSO,
+    // and every one after it would look refused too.
+    record.outcome = RecordOutcome::kNotPlayed;
+    record.reason = "the module answered 0 without a line for a QSO its rules store: it took no "
+                    "more QSOs from here on";
+    return false;
 }
 
 } // namespace stats::player

@@ -26,6 +26,7 @@
 #include "tests/differential/memory_file_system.h"
 #include "tests/reference/reference_module.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/host_qso_report.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats {
@@ -394,8 +395,8 @@ class Sequence {
         trail_.push_back("AddData0 " + Describe(q));
         const std::size_t before = module_->Log().size();
         const bool bandWasNew = !module_->Bands().Contains(q.band);
-        const int m = module_->AddData(host::ReportOf(q));
-        const int r = reference_->AddData(host::ReportOf(q));
+        const int m = module_->AddData(testing::ReportOf(q));
+        const int r = reference_->AddData(testing::ReportOf(q));
         if (m != r) {
             return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
@@ -421,8 +422,8 @@ class Sequence {
         }
         trail_.push_back("RemoveData0 " + Describe(q));
         const std::size_t before = module_->Log().size();
-        const int m = module_->RemoveData(host::ReportOf(q));
-        const int r = reference_->RemoveData(host::ReportOf(q));
+        const int m = module_->RemoveData(testing::ReportOf(q));
+        const int r = reference_->RemoveData(testing::ReportOf(q));
         if (m != r) {
             return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
@@ -488,8 +489,8 @@ class Sequence {
 
         trail_.push_back("RemoveData0 (stored) " + Describe(q));
         const std::size_t before = log.size();
-        const int m = module_->RemoveData(host::ReportOf(q));
-        const int r = reference_->RemoveData(host::ReportOf(q));
+        const int m = module_->RemoveData(testing::ReportOf(q));
+        const int r = reference_->RemoveData(testing::ReportOf(q));
         if (m != r) {
             return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
@@ -508,8 +509,8 @@ class Sequence {
         const HostQso q = removed_[Pick(removed_.size())];
         trail_.push_back("AddData0 (again) " + Describe(q));
         const std::size_t before = module_->Log().size();
-        const int m = module_->AddData(host::ReportOf(q));
-        const int r = reference_->AddData(host::ReportOf(q));
+        const int m = module_->AddData(testing::ReportOf(q));
+        const int r = reference_->AddData(testing::ReportOf(q));
         if (m != r) {
             return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
         }
