@@ -7,6 +7,11 @@ Each folder may include its own headers and those of the layers below it,
 never one beside or above it, so that no include cycle can form:
 
   base < rules < platform < log < scoring, report < plugin < resources < win32 < dll
+
+Nothing in the module includes the host side, the tests or the benchmarks.
+The folders beside the module (its parent) may include what USES lists for
+them: their own folder, the module's layers they are built on, and the
+folders of the repository they link.
 """
 import os
 import re
@@ -24,6 +29,38 @@ LAYERS = [
     ["dll"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+
+# The layers a native program outside the DLL may build on: everything
+# below the module's state and its exports.
+PORTABLE = [folder for folders in LAYERS for folder in folders if RANK[folder] < RANK["plugin"]]
+EVERY_LAYER = list(RANK)
+# The exports' argument lists: what a host needs to call the DLL.
+ARGUMENT_LISTS = ["plugin/export_list.h", "plugin/stats_exports.h"]
+OUTSIDE = ("host/", "tests/", "bench/")
+
+# Each folder beside the module (the most specific one listed holds a file)
+# and what it may include besides itself.
+USES = {
+    # The host library knows only the exports: the argument lists and the DLL.
+    "host/library": ["base"] + ARGUMENT_LISTS,
+    "host/logs": PORTABLE + ["host/library"],
+    "host/player": PORTABLE + ["host/library", "host/logs"],
+    # The robot shares the player's one escaping function for its pages.
+    "host/robot": PORTABLE + ["host/logs", "host/player/html_text.h"],
+    # Tests may reach every layer and the host side, and share the support
+    # folder and the reference model.
+    "tests": EVERY_LAYER + ["host", "tests/support", "tests/reference"],
+    "tests/support": EVERY_LAYER + ["host/library"],
+    # The reference model is a second writing: the platform's interfaces, the
+    # exports' shell and the request it is handed, none of the module's logic.
+    "tests/reference": ["base", "platform", "win32", "log/qso_report.h", "dll/export_target.h",
+                        "dll/dll_instance.h", "host/library", "tests/support"],
+    # The fuzzer compares the way the differential test does.
+    "tests/fuzz": EVERY_LAYER + ["host", "tests/support", "tests/reference", "tests/differential"],
+    "bench": EVERY_LAYER + ["host/library", "bench/workload", "tests/support", "tests/reference"],
+    "bench/wine": ["base", "host/library", "bench/workload"],
+    "bench/workload": ["base", "host/library"],
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -47,6 +84,9 @@ def violations(root):
                 continue
             with open(os.path.join(root, path), encoding="latin-1") as f:
                 for included in INCLUDE.findall(f.read()):
+                    if included.startswith(OUTSIDE):
+                        found.append(f"{path} includes {included}: the module stands alone")
+                        continue
                     target = layer_of(included)
                     if target is None or target == folder:
                         continue
@@ -55,13 +95,54 @@ def violations(root):
     return found
 
 
+def owner_of(path):
+    """The most specific folder of USES that holds a path, or None."""
+    parts = path.split("/")
+    for n in range(len(parts) - 1, 0, -1):
+        folder = "/".join(parts[:n])
+        if folder in USES:
+            return folder
+    return None
+
+
+def allowed(included, uses):
+    """True when an include names a folder, file or module layer of `uses`."""
+    for use in uses:
+        if included == use or included.startswith(use + "/"):
+            return True
+    return False
+
+
+def outside_violations(repository):
+    found = []
+    for top in ("host", "tests", "bench"):
+        for directory, folders, names in os.walk(os.path.join(repository, top)):
+            folders.sort()
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.relpath(os.path.join(directory, name), repository)
+                owner = owner_of(path)
+                if owner is None:
+                    continue
+                with open(os.path.join(repository, path), encoding="latin-1") as f:
+                    for included in INCLUDE.findall(f.read()):
+                        known = included.startswith(OUTSIDE) or layer_of(included) is not None
+                        if not known or allowed(included, [owner] + USES[owner]):
+                            continue
+                        found.append(f"{path} includes {included}: not among what {owner} uses")
+    return found
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     found = violations(sys.argv[1])
+    found += outside_violations(os.path.dirname(os.path.abspath(sys.argv[1])))
     if found:
         sys.exit("include against the layering:\n" + "\n".join(found))
     print("every include points down the layers: " + " < ".join(", ".join(l) for l in LAYERS))
+    print("and every folder beside the module includes only what it uses: " + ", ".join(USES))
 
 
 if __name__ == "__main__":
