@@ -5,6 +5,8 @@
 #            files, the player's report and its contest page
 #            (tests/player/play-sample.sh --update, which first checks the
 #            summary against the rules)
+#   player/  the player's report of tests/player/every-kind.adi
+#            (tests/player/logs-test.sh with STATS_UPDATE_EXPECTED=1)
 #   wine/    files the Wine tests compare byte for byte (the test host run
 #            with STATS_UPDATE_EXPECTED=1)
 #   native/  files the native tests compare byte for byte (the Cabrillo
@@ -23,6 +25,8 @@ cmake --build --preset windows -j"$jobs"
 tools/wine-prefix.sh
 
 tests/player/play-sample.sh --update build/windows/bin/stats-player.exe build/update-expected/sample
+STATS_UPDATE_EXPECTED=1 tests/player/logs-test.sh build/windows/bin/stats-player.exe \
+  build/update-expected/logs
 STATS_UPDATE_EXPECTED=1 tools/wine-run.sh --display build/windows/bin/stats_host_tests.exe \
   --gtest_brief=1
 wineserver -k 2>/dev/null || true

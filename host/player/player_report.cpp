@@ -134,6 +134,27 @@ std::string ClaimedScoreLine(const PlayerRun& run) {
            (same ? "" : ": they differ") + kEnd;
 }
 
+std::string ModesLine(const PlayerRun& run) {
+    int cw = 0;
+    int ssb = 0;
+    int other = 0;
+    for (const RecordAccount& record : run.records) {
+        if (record.outcome != RecordOutcome::kAccepted) {
+            continue;
+        }
+        cw += record.mode == "CW" ? 1 : 0;
+        ssb += record.mode == "SSB" ? 1 : 0;
+        other += record.mode != "CW" && record.mode != "SSB" ? 1 : 0;
+    }
+    if (other == 0) {
+        return std::string();
+    }
+    // BPSK63 is the one other mode the module stores.
+    return "PSK: " + std::to_string(other) + " (CW " + std::to_string(cw) + " + SSB " +
+           std::to_string(ssb) + " + PSK " + std::to_string(other) + " = " +
+           std::to_string(cw + ssb + other) + " stored)" + kEnd;
+}
+
 std::string ReportFileName(std::string_view ownCall) {
     return CabrilloFileBase(ownCall) + "-player.txt";
 }

@@ -36,6 +36,11 @@ std::string CountsLine(const PlayerRun& run);
 // "Claimed score: claimed 1957, computed 1957\r\n"; empty for ADIF.
 std::string ClaimedScoreLine(const PlayerRun& run);
 
+// The stored QSOs by mode, since the summary's columns are CW and SSB only:
+// "PSK: 32 (CW 184 + SSB 112 + PSK 32 = 328 stored)\r\n"; empty when every
+// stored QSO is CW or SSB.
+std::string ModesLine(const PlayerRun& run);
+
 // The report file's name: the Cabrillo file's base name (the module's rule
 // for the own call) followed by "-player.txt", so it stands beside it.
 std::string ReportFileName(std::string_view ownCall);

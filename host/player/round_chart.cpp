@@ -10,10 +10,12 @@ namespace {
 constexpr int kPlotHeight = 200;
 constexpr int kTop = 28;    // room for the values over the bars
 constexpr int kLeft = 48;   // the QSO axis
-constexpr int kRight = 48;  // the "UTC" beside the time axis
+constexpr int kRight = 48;  // the "UTC" beside the time axis, at the least
 constexpr int kBottom = 44; // two lines of labels: times, dates
 constexpr int kBarsWidth = 860;
 constexpr int kLabelWidth = 40; // what an "HH:MM" label needs
+constexpr int kDateWidth = 72;  // what a bold "YYYY-MM-DD" label needs
+constexpr int kUtcWidth = 28;   // what the bold "UTC" needs
 
 // The step of the QSO axis: 1, 2 or 5 times a power of ten, at most five
 // steps up to the tallest bar.
@@ -68,17 +70,14 @@ std::string RoundChartSvg(const ContestFigures& figures,
     }
     const int pitch = std::clamp(kBarsWidth / slots, 8, 80);
     const int barWidth = std::max(4, pitch * 5 / 8);
-    const int width = kLeft + slots * pitch + kRight;
+    const int plotRight = kLeft + slots * pitch;
     const int height = kTop + kPlotHeight + kBottom;
     const bool values = pitch >= 18;
 
-    std::string svg = "<svg class=\"chart\"" + Attr("width", width) + Attr("height", height) +
-                      " viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-                      "\" role=\"img\"><title>QSOs per round, stacked by band</title>\n";
-    svg += Text(kLeft - 10, kTop - 14, "axis-title", "QSOs", "end") + "\n";
+    std::string svg = Text(kLeft - 10, kTop - 14, "axis-title", "QSOs", "end") + "\n";
     for (int value = 0; value <= top; value += step) {
         svg += "<line class=\"" + std::string(value == 0 ? "axis" : "grid") + "\"" +
-               Attr("x1", kLeft - 4) + Attr("x2", width - kRight + 4) + Attr("y1", y(value)) +
+               Attr("x1", kLeft - 4) + Attr("x2", plotRight + 4) + Attr("y1", y(value)) +
                Attr("y2", y(value)) + "/>";
         svg += Text(kLeft - 10, y(value) + 4, "tick", std::to_string(value), "end") + "\n";
     }
@@ -90,6 +89,7 @@ std::string RoundChartSvg(const ContestFigures& figures,
     const int hourStride = std::max(1, (kLabelWidth + 3 * pitch - 1) / (3 * pitch));
     std::string labels;
     std::string lastDate;
+    int labelsRight = plotRight; // the right end of the rightmost label
     int slot = 0;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const RoundBar& bar = bars[i];
@@ -144,19 +144,25 @@ std::string RoundChartSvg(const ContestFigures& figures,
             labels += "<line class=\"tick-mark\"" + Attr("x1", centre) + Attr("x2", centre) +
                       Attr("y1", baseline) + Attr("y2", baseline + 4) + "/>";
             labels += Text(centre, baseline + 17, "tick", HourMinuteText(bar.first));
+            labelsRight = std::max(labelsRight, centre + kLabelWidth / 2);
         }
         const std::string date = DateText(bar.first);
         if (date != lastDate) {
             labels += Text(left, baseline + 34, "tick date", date, "start");
+            labelsRight = std::max(labelsRight, left + kDateWidth);
             lastDate = date;
         }
         labels += "\n";
         slot += 1;
     }
     svg += labels;
-    svg += Text(width - kRight + 10, baseline + 17, "axis-title", "UTC", "start") + "\n";
-    svg += "</svg>";
-    return svg;
+    // Every label lies inside the picture: the width follows the rightmost.
+    const int utcLeft = std::max(plotRight + 10, labelsRight + 6);
+    svg += Text(utcLeft, baseline + 17, "axis-title", "UTC", "start") + "\n";
+    const int width = std::max(plotRight + kRight, utcLeft + kUtcWidth);
+    return "<svg class=\"chart\"" + Attr("width", width) + Attr("height", height) +
+           " viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
+           "\" role=\"img\"><title>QSOs per round, stacked by band</title>\n" + svg + "</svg>";
 }
 
 } // namespace stats::player

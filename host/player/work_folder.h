@@ -18,6 +18,10 @@ bool EnterWorkFolder(const std::string& folder);
 
 std::string CurrentFolder();
 
+// A path as its user knows it: under Wine a Windows path (Z:\tmp\x) becomes
+// the Unix one (/tmp/x); on Windows, and where Wine cannot say, as it is.
+std::string UserPath(const std::string& path);
+
 bool FileExists(const std::string& path);
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -74,8 +74,11 @@ TEST(AnswerAccount, TellsEachAnswer) {
          RecordOutcome::kRefusedWithLine, "No contest mode"},
         {"refused without a line", Qso("R125IL"), 0, "", RecordOutcome::kRefusedNoRegion,
          "a home-country call that names no region"},
+        // The module could not take it (its memory ran out): not a refusal.
         {"refused without a line, and the rule sees no reason", Qso("OH2AB", ""), 0, "",
-         RecordOutcome::kRefusedNoRegion, "refused without a line in the rejected-QSO file"},
+         RecordOutcome::kNotPlayed,
+         "the module answered 0 without a line for a QSO its rules store: it took no more QSOs "
+         "from here on"},
         {"a refused QSO is never held", Qso("UA1COS"), 0, "QSO: ... No RX number\n",
          RecordOutcome::kRefusedWithLine, "No RX number"},
     };
@@ -85,7 +88,8 @@ TEST(AnswerAccount, TellsEachAnswer) {
         SCOPED_TRACE(step.label);
         RecordAccount record;
         record.number = ++number;
-        account.Take(step.qso, step.answer, step.newLines, record);
+        EXPECT_EQ(account.Take(step.qso, step.answer, step.newLines, record),
+                  step.outcome != RecordOutcome::kNotPlayed);
         EXPECT_EQ(record.outcome, step.outcome);
         EXPECT_EQ(record.reason, step.reason);
     }

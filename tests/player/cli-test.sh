@@ -56,19 +56,34 @@ else
   cat -v "$work/UA3VLM-player.txt" >&2 || true
   failures=$((failures + 1))
 fi
-expect "neither ADIF nor Cabrillo" 2 \
-  'notes.txt: not an ADIF file: it does not begin with a field tag, and no <EOH> ends a header' \
+expect "neither ADIF nor Cabrillo" 2 'notes.txt: text that is neither a Cabrillo log' \
   --call UA3VLM notes.txt
 expect "a Cabrillo log without CALLSIGN" 1 'no-callsign.cbr: the log has no CALLSIGN: line; give --call' \
   no-callsign.cbr
-expect "a log that is not there" 2 'cannot read missing.adi' --call UA3VLM missing.adi
-expect "no own callsign" 1 'the log names no STATION_CALLSIGN or OPERATOR; give --call' \
+expect "a log that is not there" 2 'missing.adi: no such file' --call UA3VLM missing.adi
+expect "no own callsign" 1 'the log names no STATION_CALLSIGN, OPERATOR or MY_CALL; give --call' \
   no-own-call.adi
+expect "an own call that is no callsign" 1 \
+  'the own callsign "UA3 VLM?" is not a callsign: only letters, digits and '"'/'"' may stand in it' \
+  --call "UA3 VLM?" no-own-call.adi
 expect "no module" 3 'cannot load Z:\nowhere\Stats.dll' \
   --call UA3VLM --dll 'Z:\nowhere\Stats.dll' no-own-call.adi
 expect "an unknown option" 1 'unknown option --frobnicate' --frobnicate no-own-call.adi
-expect "the own callsign names the rejected-QSO file" 0 'Refused QSOs: R3XYZ-ubn.txt' \
-  --call R3XYZ no-own-call.adi
+expect "the own callsign names the rejected-QSO file, in upper case" 0 \
+  'Refused QSOs: R3XYZ-ubn.txt' --call ' r3xyz ' no-own-call.adi
+[ -f "$work/R3XYZ-player.txt" ] || {
+  echo "FAILED: no R3XYZ-player.txt" >&2
+  failures=$((failures + 1))
+}
+# A page that cannot be written: the run says so, never announces it, and
+# ends with its own status although everything else was written.
+expect "an output that cannot be written" 5 "no-such-folder\\page.html" \
+  --call UA3VLM --html 'Z:'"$work"'/no-such-folder/page.html' no-own-call.adi
+if grep -q '^Contest page:' "$work/out.txt" || ! grep -q '^Refused QSOs: UA3VLM-ubn.txt' "$work/out.txt"; then
+  echo "FAILED: the files announced are not those written:" >&2
+  cat -v "$work/out.txt" >&2
+  failures=$((failures + 1))
+fi
 
 # The round check asks the module about the clock now. R3ABC in CW today at
 # minutes 5, 25 and 45 of every hour is a repeat in any round, whatever the

@@ -185,8 +185,8 @@ TEST(ContestPage, SameInputSameBytes) {
 TEST(ContestPage, LogTextsAreConvertedAndEscaped) {
     PlayerRun input = SmallLog();
     input.ownCall = "R<3>&A";
-    input.logFile = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0.adi";     // Велмора.adi in Windows-1251
-    input.records[8].name = "\xD1\xE5\xF0\xE3\xE5\xE9\x01"; // Сергей and a control character
+    input.logFile = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0.adi"; // Велмора.adi in Windows-1251
+    input.records[8].name = u8"Сергей\x01"; // as written (UTF-8), and a control character
     input.records[8].reason = "no <CALL> & no \"date\"";
     const std::string page = RenderContestPage(input);
     EXPECT_NE(page.find("<h1>R&lt;3&gt;&amp;A</h1>"), std::string::npos);

@@ -58,26 +58,18 @@ for file in UA3AAA_P-ubn.txt UA3AAA_P.cbr UA3AAA_P-player.txt; do
   [ -f "$work/every-kind/$file" ] || fail "$file is not in the work folder"
 done
 report=$work/every-kind/UA3AAA_P-player.txt
-cat >"$work/want-report.txt" <<'END'
-Stats player: own call UA3AAA/P, log every-kind.adi (ADIF)
-Records: 13, accepted: 7, refused: 3, not played: 3 (stored by the module: 6)
-Refused with a line of their own: 2 QSOs, in UA3AAA_P-ubn.txt
-
-Not played: 3, refused without a line: 1, already held: 1, frequency not read as written: 3
-record 6 (offset 975)  R125IL  20240218 0942  refused without a line: a home-country call that names no region
-record 7 (offset 1155)  RA3AAA  20240218 0905  already held: the same QSO as record 1
-record 8 (offset 1335)  (no call)  20240218 0944  not played: no CALL
-record 9 (offset 1509)  RZ9FW  0945  not played: no QSO_DATE
-record 10 (offset 1667)  RN1WB  20240218 1000  accepted; FREQ "14074000" read as Hz
-record 11 (offset 1848)  RZ4FLS  20240218 1001  accepted; FREQ "7012.5" read as kHz
-record 12 (offset 2016)  UI3LF  20240218 1002  accepted; FREQ "7.0123" is not in 80m as MHz, kHz or Hz: played with the frequency 0
-record 13 (offset 2195)  RX3IU  20240218 1003  not played: neither BAND nor FREQ
-END
-if cmp -s <(sed 's/$/\r/' "$work/want-report.txt") "$report"; then
+# The report, byte for byte against
+# tests/expected/player/every-kind-player.txt; STATS_UPDATE_EXPECTED=1
+# rewrites it from this run (tools/update-expected.sh).
+want=$root/tests/expected/player/every-kind-player.txt
+if [ "${STATS_UPDATE_EXPECTED:-0}" = 1 ]; then
+  cp "$report" "$want"
+fi
+if cmp -s "$want" "$report"; then
   echo "ok: UA3AAA_P-player.txt"
 else
-  fail "UA3AAA_P-player.txt differs:"
-  diff <(sed 's/$/\r/' "$work/want-report.txt" | cat -v) <(cat -v "$report") >&2 || true
+  fail "UA3AAA_P-player.txt differs from $want:"
+  diff <(cat -v "$want") <(cat -v "$report") >&2 || true
 fi
 # The two QSOs refused with a line are the two lines of the rejected-QSO file.
 if [ "$(grep -c '^QSO: ' "$work/every-kind/UA3AAA_P-ubn.txt")" -ne 2 ]; then
@@ -109,10 +101,11 @@ printf '%s\r\n' 'START-OF-LOG: 3.0' 'CALLSIGN: R3XYZ' 'CLAIMED-SCORE: 100' \
   'QSO:  3526 CW 2024-02-18 0909 R3XYZ 599 00005 RN1WB' \
   'END-OF-LOG:' >"$work/other.cbr"
 play other "$work/other.txt" "Z:$work/other.cbr"
-has "$work/other.txt" 'Records: 4, accepted: 3, refused: 0, not played: 1 (stored by the module: 3)'
+has "$work/other.txt" 'Records: 5, accepted: 3, refused: 0, not played: 2 (stored by the module: 3)'
 has "$work/other.txt" 'Claimed score: claimed 100, computed 27: they differ'
 has "$work/other.txt" 'stats-player: Z:'"$work"'/other.cbr: 1 X-QSO line is left out of the score and not played'
-has "$work/other/R3XYZ-player.txt" 'record 4 (line 8)  RN1WB  2024-02-18 0909  not played: the QSO line has 8 fields; it needs 10 (frequency, mode, date, time, own call, report and exchange sent, call, report and exchange received) and may have a transmitter number'
+has "$work/other/R3XYZ-player.txt" 'record 4 (line 7)  RN1WB  2024-02-18 0908  not played: an X-QSO: line, which does not count for the log that holds it'
+has "$work/other/R3XYZ-player.txt" 'record 5 (line 8)  RN1WB  2024-02-18 0909  not played: the QSO line has 8 fields; it needs 10 (frequency, mode, date, time, own call, report and exchange sent, call, report and exchange received) and may have a transmitter number'
 
 if [ "$failures" -ne 0 ]; then
   exit 1
