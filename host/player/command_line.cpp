@@ -142,10 +142,22 @@ const char* HelpText() {
            "  rule above. The own call column is not read: --call or CALLSIGN: gives it.\n"
            "  X-QSO lines are not played; a line that cannot be read is not played.\n"
            "\n"
-           "Exit status: 0 played; 1 wrong options, no own callsign or no folder to work in;\n"
-           "2 the log cannot be read (a file that is neither Cabrillo nor ADIF, or an ADIF\n"
-           "tag whose data run past the end: nothing is played then, and the message names\n"
-           "the record and byte offset); 3 Stats.dll cannot be loaded or lacks an export.\n";
+           "Before the account line by line, the console tells the records that did not\n"
+           "count as a whole, by reason and mode (\"4,485 refused: 3,324 no exchange\n"
+           "received; 1,161 not a contest mode: FM 1,088, C4FM 68\"), the stored PSK QSOs\n"
+           "(the summary's columns are CW and SSB), and a log that spans more days than\n"
+           "the contest's weekend. Each file is named once it is written.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  played, and every file the run names was written\n"
+           "  1  wrong options, an own call that is no callsign (only A-Z, 0-9 and '/'),\n"
+           "     no own call, or no folder to work in\n"
+           "  2  the log cannot be read: missing, a folder, not permitted, not a log,\n"
+           "     or an ADIF file that breaks off (the message names the place)\n"
+           "  3  Stats.dll cannot be loaded or lacks an export\n"
+           "  4  out of memory: the module stopped taking QSOs (the message says at which\n"
+           "     record; the account and page cover the records up to it)\n"
+           "  5  an output file cannot be written (the message names it)\n";
 }
 
 } // namespace stats::player
