@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "base/text.h"
-#include "host/logs/band_plan.h"
 #include "host/logs/frequency.h"
+#include "rules/band_plan.h"
 
 namespace stats::logs {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/logs/band_plan.h"
+#include "rules/band_plan.h"
 
 namespace stats::logs {
 namespace {

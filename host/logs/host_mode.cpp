@@ -1,5 +1,7 @@
 #include "host/logs/host_mode.h"
 
+#include "rules/modes.h"
+
 namespace stats::logs {
 namespace {
 
@@ -23,33 +25,23 @@ bool SameLetters(std::string_view a, std::string_view b) {
 } // namespace
 
 std::string AdifHostMode(std::string_view mode, std::string_view submode) {
-    if (SameLetters(mode, "CW")) {
-        return "CW";
-    }
-    // Many loggers still write ADIF 2, where the sidebands and PSK63 were
-    // modes of their own.
-    if (SameLetters(mode, "SSB") || SameLetters(mode, "USB") || SameLetters(mode, "LSB")) {
-        return "SSB";
-    }
-    if ((SameLetters(mode, "PSK") &&
-         (SameLetters(submode, "PSK63") || SameLetters(submode, "BPSK63"))) ||
-        SameLetters(mode, "PSK63")) {
-        return "BPSK63";
+    for (const AdifModeName& name : AdifModeNames()) {
+        if (SameLetters(mode, name.mode) &&
+            (name.submode.empty() || SameLetters(submode, name.submode))) {
+            return std::string(name.hostName);
+        }
     }
     return std::string(submode.empty() ? mode : submode);
 }
 
 std::string CabrilloHostMode(std::string_view code) {
-    if (SameLetters(code, "CW")) {
-        return "CW";
+    for (const ContestMode& mode : ContestModes()) {
+        if (SameLetters(code, mode.cabrilloCode) ||
+            (*mode.cabrilloAlso != '\0' && SameLetters(code, mode.cabrilloAlso))) {
+            return std::string(mode.hostName);
+        }
     }
-    if (SameLetters(code, "PH")) {
-        return "SSB";
-    }
-    // The module writes its PSK QSOs as PM; Cabrillo 3.0 calls digital modes DG.
-    if (SameLetters(code, "PM") || SameLetters(code, "DG")) {
-        return "BPSK63";
-    }
+    // Not a contest mode, yet the rejected-QSO file names it as the host would.
     if (SameLetters(code, "RY")) {
         return "RTTY";
     }

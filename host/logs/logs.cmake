@@ -1,13 +1,12 @@
 # The log readers as a library of their own, portable and free of the player:
 # ADIF and Cabrillo files (streamed, any of the encodings loggers write), the
-# mapping of a record to the host's arguments (band plan, frequencies, modes,
+# mapping of a record to the host's arguments (frequencies, modes,
 # country prefix). The player, the contest robot, the native tests and the
 # fuzz targets build it. Include this file from a CMakeLists.txt; including
 # it again does nothing.
 if(NOT TARGET stats_logs)
     add_library(stats_logs STATIC
         ${CMAKE_CURRENT_LIST_DIR}/adif_reader.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/band_plan.cpp
         ${CMAKE_CURRENT_LIST_DIR}/byte_source.cpp
         ${CMAKE_CURRENT_LIST_DIR}/byte_window.cpp
         ${CMAKE_CURRENT_LIST_DIR}/cabrillo_mapping.cpp
@@ -23,7 +22,8 @@ if(NOT TARGET stats_logs)
         ${CMAKE_CURRENT_LIST_DIR}/text_encoding.cpp
         ${CMAKE_CURRENT_LIST_DIR}/utf16_source.cpp
     )
-    # Only the module's base: its date-time type and text helpers.
-    target_link_libraries(stats_logs PUBLIC stats_base)
+    # The module's base (its date-time type and text helpers) and the
+    # contest's rules (the band plan, the contest modes' names).
+    target_link_libraries(stats_logs PUBLIC stats_rules)
     target_include_directories(stats_logs PUBLIC ${PROJECT_SOURCE_DIR})
 endif()

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "base/text.h"
-#include "host/logs/band_plan.h"
 #include "host/logs/country_prefix.h"
 #include "host/logs/frequency.h"
 #include "host/logs/host_mode.h"
 #include "host/logs/qso_time.h"
+#include "rules/band_plan.h"
 
 namespace stats::logs {
 namespace {

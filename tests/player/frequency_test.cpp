@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/logs/band_plan.h"
 #include "host/logs/frequency.h"
+#include "rules/band_plan.h"
 
 namespace stats::logs {
 namespace {
