@@ -13,13 +13,14 @@
 #include "host/player/refusal_groups.h"
 #include "host/player/round_chart.h"
 #include "log/round_check.h"
+#include "rules/bands.h"
 #include "rules/region.h"
 
 namespace stats::player {
 namespace {
 
 struct BandColour {
-    const char* band;
+    std::string_view band;
     const char* fill;
     const char* ink; // for a count written on the fill
 };
@@ -27,10 +28,12 @@ struct BandColour {
 // The usual contest bands keep their colours whatever else a log holds, so
 // that two pages compare at a glance; other band names take the spare ones.
 constexpr BandColour kBandColours[] = {
-    {"160m", "#3b6ea5", "#ffffff"}, {"80m", "#e8852a", "#1d2330"}, {"40m", "#3d8f4a", "#ffffff"},
-    {"30m", "#8e5ea2", "#ffffff"},  {"20m", "#c8463f", "#ffffff"}, {"17m", "#2a8f89", "#ffffff"},
-    {"15m", "#e2b53e", "#1d2330"},  {"12m", "#e58fb0", "#1d2330"}, {"10m", "#8c6a4f", "#ffffff"},
-    {"6m", "#6f7785", "#ffffff"},   {"2m", "#5e5aa8", "#ffffff"},
+    {band::k160m, "#3b6ea5", "#ffffff"}, {band::k80m, "#e8852a", "#1d2330"},
+    {band::k40m, "#3d8f4a", "#ffffff"},  {band::k30m, "#8e5ea2", "#ffffff"},
+    {band::k20m, "#c8463f", "#ffffff"},  {band::k17m, "#2a8f89", "#ffffff"},
+    {band::k15m, "#e2b53e", "#1d2330"},  {band::k12m, "#e58fb0", "#1d2330"},
+    {band::k10m, "#8c6a4f", "#ffffff"},  {band::k6m, "#6f7785", "#ffffff"},
+    {band::k2m, "#5e5aa8", "#ffffff"},
 };
 constexpr BandColour kSpareColours[] = {
     {"", "#7a9f35", "#ffffff"}, {"", "#b5527f", "#ffffff"}, {"", "#8fb8de", "#1d2330"},
