@@ -31,7 +31,7 @@ while (($#)); do
   esac
 done
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: --seconds wants a positive number" >&2; exit 2; }
-((${#targets[@]})) || targets=(export_sequence text_functions)
+((${#targets[@]})) || targets=(export_sequence text_functions adif_reader cabrillo_reader log_encoding)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${STATS_JOBS:-2}" --target "${targets[@]/%/_fuzzer}"
