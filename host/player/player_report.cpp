@@ -1,6 +1,7 @@
 #include "host/player/player_report.h"
 
 #include "base/file_names.h"
+#include "rules/modes.h"
 
 namespace stats::player {
 namespace {
@@ -142,14 +143,17 @@ std::string ModesLine(const PlayerRun& run) {
         if (record.outcome != RecordOutcome::kAccepted) {
             continue;
         }
-        cw += record.mode == "CW" ? 1 : 0;
-        ssb += record.mode == "SSB" ? 1 : 0;
-        other += record.mode != "CW" && record.mode != "SSB" ? 1 : 0;
+        // The columns of the module's summary: the CW and the phone group.
+        const ContestMode* mode = FindContestMode(record.mode);
+        const ModeGroup group = mode != nullptr ? mode->group : ModeGroup::Psk;
+        cw += group == ModeGroup::Cw ? 1 : 0;
+        ssb += group == ModeGroup::Phone ? 1 : 0;
+        other += group == ModeGroup::Psk ? 1 : 0;
     }
     if (other == 0) {
         return std::string();
     }
-    // BPSK63 is the one other mode the module stores.
+    // The PSK group is the one other the module stores.
     return "PSK: " + std::to_string(other) + " (CW " + std::to_string(cw) + " + SSB " +
            std::to_string(ssb) + " + PSK " + std::to_string(other) + " = " +
            std::to_string(cw + ssb + other) + " stored)" + kEnd;
