@@ -17,6 +17,10 @@ std::unique_ptr<NativeInstance>& Instance() {
     return instance;
 }
 
+// Built at program start, as the DLL builds its instance when it is loaded:
+// no export's first call pays for it.
+const bool g_loaded = (Instance(), true);
+
 } // namespace
 
 FakePlatform& TheFakePlatform() {
