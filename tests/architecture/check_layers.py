@@ -64,14 +64,19 @@ USES = {
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def layer_of(path):
-    """The most specific layer folder that holds a path, or None."""
+def most_specific(path, folders):
+    """The most specific of the folders that holds a path, or None."""
     parts = path.split("/")
     for n in range(len(parts) - 1, 0, -1):
         folder = "/".join(parts[:n])
-        if folder in RANK:
+        if folder in folders:
             return folder
     return None
+
+
+def layer_of(path):
+    """The module layer that holds a path, or None."""
+    return most_specific(path, RANK)
 
 
 def violations(root):
@@ -95,16 +100,6 @@ def violations(root):
     return found
 
 
-def owner_of(path):
-    """The most specific folder of USES that holds a path, or None."""
-    parts = path.split("/")
-    for n in range(len(parts) - 1, 0, -1):
-        folder = "/".join(parts[:n])
-        if folder in USES:
-            return folder
-    return None
-
-
 def allowed(included, uses):
     """True when an include names a folder, file or module layer of `uses`."""
     for use in uses:
@@ -122,7 +117,7 @@ def outside_violations(repository):
                 if not name.endswith((".h", ".cpp")):
                     continue
                 path = os.path.relpath(os.path.join(directory, name), repository)
-                owner = owner_of(path)
+                owner = most_specific(path, USES)
                 if owner is None:
                     continue
                 with open(os.path.join(repository, path), encoding="latin-1") as f:
