@@ -38,8 +38,11 @@ bool Utf16Source::Decode() {
     if (ended_) {
         return false;
     }
-    std::string bytes = carry_;
+    // The raw bytes go behind the odd byte left over, in a buffer kept from
+    // one chunk to the next.
+    std::string& bytes = chunk_;
     bytes.resize(carry_.size() + kChunk);
+    bytes.replace(0, carry_.size(), carry_);
     const std::size_t count = raw_.Read(&bytes[carry_.size()], kChunk);
     bytes.resize(carry_.size() + count);
     carry_.clear();
@@ -76,7 +79,7 @@ bool Utf16Source::Decode() {
             AppendUtf8(ready_, unit);
         }
     }
-    carry_ = bytes.substr(at);
+    carry_.assign(bytes, at, std::string::npos);
     return true;
 }
 

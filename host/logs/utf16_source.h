@@ -23,6 +23,7 @@ class Utf16Source : public ByteSource {
     ByteSource& raw_;
     bool bigEndian_;
     std::size_t markSize_;
+    std::string chunk_; // raw bytes being decoded, kept from one chunk to the next
     std::string carry_; // an odd byte left from the last chunk
     char32_t highSurrogate_ = 0;
     std::string ready_; // decoded, not yet read
