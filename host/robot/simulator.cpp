@@ -90,13 +90,17 @@ class Simulator {
         }
     }
 
-    // Calls at least three edits apart, so that every injected bust has one
-    // true explanation.
+    // In a contest of up to kSpacedStations, calls at least three edits
+    // apart, so that every injected bust has one true explanation; more
+    // such calls than that do not exist, so larger contests (the
+    // benchmark's) have merely distinct calls.
     void MakeCalls() {
+        constexpr int kSpacedStations = 100;
+        const bool spaced = o_.stations <= kSpacedStations;
         std::unordered_set<std::string> taken;
         while (static_cast<int>(calls_.size()) < o_.stations) {
             std::string call = RandomHomeCall();
-            if (taken.count(call) == 0 && FarFromStations(call, -1)) {
+            if (taken.count(call) == 0 && (!spaced || FarFromStations(call, -1))) {
                 taken.insert(call);
                 calls_.push_back(call);
             }
