@@ -24,6 +24,7 @@
 #include "log/qso_entry.h"
 #include "plugin/stats_module.h"
 #include "tests/differential/memory_file_system.h"
+#include "tests/differential/side_by_side.h"
 #include "tests/reference/reference_module.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/host_qso_report.h"
@@ -145,13 +146,6 @@ std::string Describe(const HostQso& q) {
     return Visible(out.str());
 }
 
-bool SameFields(const StationDialogFields& a, const StationDialogFields& b) {
-    return a.callsign == b.callsign && a.claimed == b.claimed && a.club == b.club &&
-           a.category == b.category && a.contest == b.contest && a.email == b.email &&
-           a.name == b.name && a.operators == b.operators && a.soapbox == b.soapbox &&
-           a.address == b.address;
-}
-
 // How often the sequences reached the paths that matter, so that a generator
 // that stops reaching them shows.
 struct Reached {
@@ -252,56 +246,11 @@ class Sequence {
     // that stays in the file until the pass ends) and at a report, so they
     // are compared before each reset, after each report and at the end.
     bool SameSurroundings(bool files) {
-        const auto& m = moduleFakes_;
-        const auto& r = referenceFakes_;
-        if (m.settings.files != r.settings.files ||
-            m.settings.writtenKeys != r.settings.writtenKeys) {
-            std::string values;
-            for (const auto* side : {&m.settings, &r.settings}) {
-                values += side == &m.settings ? "--- module:\n" : "--- reference:\n";
-                for (const auto& [file, keys] : side->files) {
-                    for (const auto& [key, value] : keys) {
-                        values += Visible(file + " " + key + " = " + value) + "\n";
-                    }
-                }
-            }
-            return Differ("settings differ:\n" + values);
+        std::string diff = testing::SurroundingsDiffer(moduleFakes_, referenceFakes_);
+        if (diff.empty() && files) {
+            diff = testing::FilesDiffer(moduleFiles_.Contents(), referenceFiles_.Contents());
         }
-        if (m.launcher.started != r.launcher.started) {
-            return Differ("checker starts differ");
-        }
-        if (m.dialog.opened.size() != r.dialog.opened.size()) {
-            return Differ("dialog runs differ");
-        }
-        for (std::size_t i = 0; i < m.dialog.opened.size(); ++i) {
-            if (!SameFields(m.dialog.opened[i], r.dialog.opened[i])) {
-                return Differ("dialog opened with other fields");
-            }
-        }
-        if (!files) {
-            return true;
-        }
-        const auto mf = moduleFiles_.Contents();
-        const auto rf = referenceFiles_.Contents();
-        if (mf != rf) {
-            std::string diff;
-            for (const auto& [name, bytes] : mf) {
-                const auto it = rf.find(name);
-                if (it == rf.end()) {
-                    diff += "only the module wrote " + name + "\n";
-                } else if (it->second != bytes) {
-                    diff += name + " differs\n--- module:\n" + Visible(bytes) +
-                            "\n--- reference:\n" + Visible(it->second) + "\n";
-                }
-            }
-            for (const auto& [name, bytes] : rf) {
-                if (mf.count(name) == 0) {
-                    diff += "only the reference wrote " + name + "\n";
-                }
-            }
-            return Differ("files differ:\n" + diff);
-        }
-        return true;
+        return diff.empty() || Differ(diff);
     }
 
     HostQso FreshQso() {
@@ -381,8 +330,8 @@ class Sequence {
         }
         const int m = module_->ResetStats(reportMode, ownCall);
         const int r = reference_->ResetStats(reportMode, ownCall);
-        if (m != r) {
-            return Differ("ResetStats0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        if (const std::string diff = testing::AnswersDiffer("ResetStats0", m, r); !diff.empty()) {
+            return Differ(diff);
         }
         sorted_ = false;
         reportMode_ = reportMode;
@@ -397,8 +346,8 @@ class Sequence {
         const bool bandWasNew = !module_->Bands().Contains(q.band);
         const int m = module_->AddData(testing::ReportOf(q));
         const int r = reference_->AddData(testing::ReportOf(q));
-        if (m != r) {
-            return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        if (const std::string diff = testing::AnswersDiffer("AddData0", m, r); !diff.empty()) {
+            return Differ(diff);
         }
         const bool stored = module_->Log().size() > before;
         reached_.duplicatesHeld += m == 1 && !stored;
@@ -424,8 +373,8 @@ class Sequence {
         const std::size_t before = module_->Log().size();
         const int m = module_->RemoveData(testing::ReportOf(q));
         const int r = reference_->RemoveData(testing::ReportOf(q));
-        if (m != r) {
-            return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        if (const std::string diff = testing::AnswersDiffer("RemoveData0", m, r); !diff.empty()) {
+            return Differ(diff);
         }
         reached_.recordsRemoved += module_->Log().size() < before;
         return true;
@@ -491,8 +440,8 @@ class Sequence {
         const std::size_t before = log.size();
         const int m = module_->RemoveData(testing::ReportOf(q));
         const int r = reference_->RemoveData(testing::ReportOf(q));
-        if (m != r) {
-            return Differ("RemoveData0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        if (const std::string diff = testing::AnswersDiffer("RemoveData0", m, r); !diff.empty()) {
+            return Differ(diff);
         }
         if (log.size() != before - 1) {
             return Differ("RemoveData0 of a stored record removed none");
@@ -511,8 +460,8 @@ class Sequence {
         const std::size_t before = module_->Log().size();
         const int m = module_->AddData(testing::ReportOf(q));
         const int r = reference_->AddData(testing::ReportOf(q));
-        if (m != r) {
-            return Differ("AddData0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        if (const std::string diff = testing::AnswersDiffer("AddData0", m, r); !diff.empty()) {
+            return Differ(diff);
         }
         reached_.addedAgain += module_->Log().size() > before;
         return Chance(0.5) ? Result() : true;
@@ -544,12 +493,14 @@ class Sequence {
         std::vector<char> mWarning(400, '\x5A'), rWarning(400, '\x5A');
         const int m = module_->CheckCall(call, mode, mWarning.data());
         const int r = reference_->CheckCall(call, mode, rWarning.data());
-        if (m != r) {
-            return Differ("CheckCall0 gave " + std::to_string(m) + " / " + std::to_string(r));
+        if (const std::string diff = testing::AnswersDiffer("CheckCall0", m, r); !diff.empty()) {
+            return Differ(diff);
         }
-        if (mWarning != rWarning) {
-            return Differ("warning differs:\n" + Visible(std::string(mWarning.data())) + "\n" +
-                          Visible(std::string(rWarning.data())));
+        if (const std::string diff =
+                testing::WarningsDiffer(std::string_view(mWarning.data(), mWarning.size()),
+                                        std::string_view(rWarning.data(), rWarning.size()));
+            !diff.empty()) {
+            return Differ(diff);
         }
         reached_.repeatsWarned += m == 4;
         return true;
@@ -561,12 +512,9 @@ class Sequence {
         int rResult = 0x5A5A5A5A;
         const std::string m = module_->GetResult(&mResult);
         const std::string r = reference_->GetResult(&rResult);
-        if (m != r) {
-            return Differ("summaries differ:\n--- module:\n" + Visible(m) + "\n--- reference:\n" +
-                          Visible(r));
-        }
-        if (mResult != rResult) {
-            return Differ("*result " + std::to_string(mResult) + " / " + std::to_string(rResult));
+        if (const std::string diff = testing::SummariesDiffer(m, mResult, r, rResult);
+            !diff.empty()) {
+            return Differ(diff);
         }
         sorted_ = true;
         reached_.reportsWritten += reportMode_ != 0;
