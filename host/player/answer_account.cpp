@@ -1,5 +1,7 @@
 #include "host/player/answer_account.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/text.h"
@@ -33,16 +35,34 @@ QsoReport ModuleReportOf(const host::HostQso& q) {
     return r;
 }
 
-// The record the module keeps of an accepted QSO, made by the module's own
-// rules, so that equality is the module's own.
-QsoRecord ModuleRecordOf(const PlayedQso& qso) {
+// The fingerprint of the record the module keeps of an accepted QSO, made
+// by the module's own rules from every field its record equality compares.
+Fingerprint ModuleRecordOf(const PlayedQso& qso) {
     const host::HostQso host = HostQsoOf(std::string(), qso);
     const QsoReport report = ModuleReportOf(host);
     std::string region;
     RegionOfQso(report, region);
     QsoFields fields = FieldsOfQso(report);
     fields.region = region;
-    return QsoRecord(fields);
+    // Equal times compare equal however the zero is signed.
+    const double date = fields.time.m_dt == 0.0 ? 0.0 : fields.time.m_dt;
+    std::uint64_t dateBits = 0;
+    std::memcpy(&dateBits, &date, sizeof dateBits);
+    return FingerprintMaker()
+        .Text(fields.call)
+        .Text(fields.pairCall)
+        .Text(fields.auxText)
+        .Text(fields.band)
+        .Text(fields.mode)
+        .Text(fields.rstRcvd)
+        .Text(fields.rstSent)
+        .Text(fields.exchRcvd)
+        .Text(fields.exchSent)
+        .Text(fields.region)
+        .Number(fields.freqKhz)
+        .Number(static_cast<std::uint32_t>(fields.time.m_status))
+        .Number(dateBits)
+        .Done();
 }
 
 } // namespace
@@ -68,16 +88,12 @@ std::string ReasonOfLine(std::string_view line) {
 bool AnswerAccount::Take(const PlayedQso& qso, int answer, std::string_view newLines,
                          RecordAccount& record) {
     if (answer == 1) {
-        QsoRecord stored = ModuleRecordOf(qso);
-        std::vector<Held>& same = accepted_[stored.call + '\0' + stored.band + '\0' + stored.mode];
-        for (const Held& held : same) {
-            if (held.record == stored) {
-                record.outcome = RecordOutcome::kAlreadyHeld;
-                record.reason = "the same QSO as record " + std::to_string(held.number);
-                return true;
-            }
+        const auto [held, added] = accepted_.emplace(ModuleRecordOf(qso), record.number);
+        if (!added) {
+            record.outcome = RecordOutcome::kAlreadyHeld;
+            record.reason = "the same QSO as record " + std::to_string(held->second);
+            return true;
         }
-        same.push_back({std::move(stored), record.number});
         record.outcome = RecordOutcome::kAccepted;
         return true;
     }

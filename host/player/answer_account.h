@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
-#include "host/player/player_run.h"
-#include "log/qso_record.h"
+#include "host/player/fingerprint.h"
+#include "host/player/record_account.h"
 
 namespace stats::player {
 
@@ -34,14 +33,10 @@ class AnswerAccount {
     bool Take(const PlayedQso& qso, int answer, std::string_view newLines, RecordAccount& record);
 
   private:
-    // Every QSO accepted so far with the number of the record that brought
-    // it, by call, band and mode; the records are compared by the module's
-    // record equality.
-    struct Held {
-        QsoRecord record;
-        std::size_t number;
-    };
-    std::unordered_map<std::string, std::vector<Held>> accepted_;
+    // Every QSO accepted so far, as the fingerprint of the record the module
+    // keeps of it (every field the module's record equality compares), with
+    // the number of the record that brought it.
+    std::unordered_map<Fingerprint, std::size_t, FingerprintHash> accepted_;
 };
 
 } // namespace stats::player

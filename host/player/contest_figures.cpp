@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
-#include <tuple>
 
 #include "rules/region.h"
 #include "rules/round.h"
@@ -64,13 +62,6 @@ bool ReadRow(std::string_view line, std::size_t count, SummaryRow& row) {
         row.cells.emplace_back(cell);
     }
     return true;
-}
-
-// Hours counted from 30 December 1899, 00:00; whole OLE days are exact
-// before that date too.
-std::int64_t HourNumber(const CivilTime& t) {
-    const auto day = static_cast<std::int64_t>(OleTime(t.year, t.month, t.day).m_dt);
-    return day * 24 + t.hour;
 }
 
 CivilTime StartOfHour(std::int64_t hour) {
@@ -150,64 +141,46 @@ SummaryTable ReadSummary(std::string_view text) {
 }
 
 ContestFigures WorkOutFigures(const PlayerRun& input, const SummaryTable& summary) {
+    const RunTally& tally = input.tally;
+    const OutcomeCounts& counts = tally.Counts();
     ContestFigures f;
-    std::vector<const RecordAccount*> stored;
-    for (const RecordAccount& q : input.records) {
-        f.records += 1;
-        switch (q.outcome) {
-        case RecordOutcome::kNotPlayed:
-            f.notPlayed += 1;
-            break;
-        case RecordOutcome::kAccepted:
-            f.stored += 1;
-            stored.push_back(&q);
-            break;
-        case RecordOutcome::kRefusedWithLine:
-            f.refusedWithLine += 1;
-            break;
-        case RecordOutcome::kRefusedNoRegion:
-            f.refusedNoRegion += 1;
-            break;
-        case RecordOutcome::kAlreadyHeld:
-            f.alreadyHeld += 1;
-            break;
-        }
-    }
+    f.records = counts.records;
+    f.notPlayed = counts.notPlayed;
+    f.stored = counts.stored;
+    f.refusedWithLine = counts.refusedWithLine;
+    f.refusedNoRegion = counts.refusedNoRegion;
+    f.alreadyHeld = counts.alreadyHeld;
 
+    // The summary's bands, then the stored QSOs' others as first seen;
+    // `bandOf` takes the tally's band index to the figures' one.
     std::map<std::string, std::size_t> bandIndex;
     auto addBand = [&](const std::string& band) {
         if (bandIndex.emplace(band, f.bands.size()).second) {
             f.bands.push_back(band);
         }
+        return bandIndex.at(band);
     };
     for (const SummaryRow& row : summary.bands) {
         addBand(row.label);
     }
-    for (const RecordAccount* q : stored) {
-        addBand(q->band);
+    std::vector<std::size_t> bandOf;
+    for (const std::string& band : tally.StoredBands()) {
+        bandOf.push_back(addBand(band));
     }
     const std::size_t bandCount = f.bands.size();
-    f.qsosPerBand.assign(bandCount, 0);
+    auto inFigureBands = [&](const std::vector<int>& perTallyBand) {
+        std::vector<int> perBand(bandCount, 0);
+        for (std::size_t b = 0; b < perTallyBand.size(); ++b) {
+            perBand[bandOf[b]] += perTallyBand[b];
+        }
+        return perBand;
+    };
+    f.qsosPerBand = inFigureBands(tally.QsosPerBand());
 
     f.regions = RegionCodes();
-    std::map<std::string_view, std::size_t> regionIndex;
-    for (std::size_t r = 0; r < f.regions.size(); ++r) {
-        regionIndex.emplace(f.regions[r], r);
-    }
     f.regionCount.assign(f.regions.size(), std::vector<int>(bandCount, 0));
-
-    std::map<std::string, ModeRow> modes;
-    for (const RecordAccount* q : stored) {
-        const std::size_t band = bandIndex.at(q->band);
-        f.qsosPerBand[band] += 1;
-        if (const auto it = regionIndex.find(q->region); it != regionIndex.end()) {
-            f.regionCount[it->second][band] += 1;
-        }
-        ModeRow& mode = modes[q->mode];
-        mode.mode = q->mode;
-        mode.perBand.resize(bandCount, 0);
-        mode.perBand[band] += 1;
-        mode.total += 1;
+    for (std::size_t r = 0; r < tally.RegionCount().size() && r < f.regions.size(); ++r) {
+        f.regionCount[r] = inFigureBands(tally.RegionCount()[r]);
     }
     f.workedPerBand.assign(bandCount, 0);
     for (const std::vector<int>& counts : f.regionCount) {
@@ -220,37 +193,24 @@ ContestFigures WorkOutFigures(const PlayerRun& input, const SummaryTable& summar
         }
         f.workedOnAnyBand += any ? 1 : 0;
     }
-    for (auto& [name, row] : modes) {
+    for (const auto& [name, perBand] : tally.Modes()) {
+        ModeRow row;
+        row.mode = name;
+        row.perBand = inFigureBands(perBand);
+        for (const int count : row.perBand) {
+            row.total += count;
+        }
         f.modes.push_back(row);
     }
     std::stable_sort(f.modes.begin(), f.modes.end(),
                      [](const ModeRow& a, const ModeRow& b) { return a.total > b.total; });
 
     // Rounds: the hours with a QSO and the short stretches between them.
-    struct Placed {
-        const RecordAccount* qso;
-        std::int64_t round;
-        std::size_t band;
-    };
-    std::vector<Placed> placed;
-    std::set<std::int64_t> qsoHours;
-    for (const RecordAccount* q : stored) {
-        CivilTime t{};
-        if (!ToCivilTime(q->time, t)) {
-            f.undated += 1;
-            continue;
-        }
-        const std::int64_t round = RoundOf(q->time);
-        if (round == kNoRound) {
-            f.outsideRounds += 1;
-            continue;
-        }
-        placed.push_back({q, round, bandIndex.at(q->band)});
-        qsoHours.insert(HourNumber(t));
-    }
+    f.outsideRounds = tally.OutsideRounds();
+    f.undated = tally.Undated();
     std::vector<std::int64_t> hours;
     std::vector<bool> gapBefore;
-    for (const std::int64_t hour : qsoHours) {
+    for (const std::int64_t hour : tally.Hours()) {
         if (!hours.empty() && hour - hours.back() - 1 > kMaxEmptyHours) {
             hours.push_back(hour);
             gapBefore.push_back(true);
@@ -262,15 +222,13 @@ ContestFigures WorkOutFigures(const PlayerRun& input, const SummaryTable& summar
         }
     }
     f.rounds = RoundsOfHours(hours, gapBefore);
-    std::map<std::int64_t, std::size_t> barOfRound;
-    for (std::size_t i = 0; i < f.rounds.size(); ++i) {
-        f.rounds[i].perBand.assign(bandCount, 0);
-        barOfRound.emplace(f.rounds[i].round, i);
-    }
-    for (const Placed& p : placed) {
-        RoundBar& bar = f.rounds[barOfRound.at(p.round)];
-        bar.perBand[p.band] += 1;
-        bar.total += 1;
+    for (RoundBar& bar : f.rounds) {
+        const auto counted = tally.Rounds().find(bar.round);
+        bar.perBand = counted == tally.Rounds().end() ? std::vector<int>(bandCount, 0)
+                                                      : inFigureBands(counted->second);
+        for (const int count : bar.perBand) {
+            bar.total += count;
+        }
     }
     // The period runs from the first QSO's round to the last one's.
     while (!f.rounds.empty() && f.rounds.back().total == 0) {
@@ -281,33 +239,23 @@ ContestFigures WorkOutFigures(const PlayerRun& input, const SummaryTable& summar
     f.rounds.erase(f.rounds.begin(), first);
 
     // Repeats: the same call and mode stored twice or more in one round.
-    std::map<std::tuple<std::int64_t, std::string, std::string>, std::vector<const RecordAccount*>>
-        byRound;
-    std::vector<std::tuple<std::int64_t, std::string, std::string>> firstSeen;
-    for (const Placed& p : placed) {
-        auto key = std::make_tuple(p.round, p.qso->call, p.qso->mode);
-        std::vector<const RecordAccount*>& group = byRound[key];
-        if (group.empty()) {
-            firstSeen.push_back(key);
-        }
-        group.push_back(p.qso);
-    }
-    for (const auto& key : firstSeen) {
-        const std::vector<const RecordAccount*>& group = byRound.at(key);
-        if (group.size() < 2) {
-            continue;
-        }
-        RepeatGroup repeat;
-        repeat.round = f.rounds[0];
+    for (const RoundRepeat& repeat : tally.Repeats()) {
+        RepeatGroup group;
+        group.round = f.rounds.empty() ? RoundBar() : f.rounds[0];
         for (const RoundBar& bar : f.rounds) {
-            if (bar.round == std::get<0>(key)) {
-                repeat.round = bar;
+            if (bar.round == repeat.round) {
+                group.round = bar;
             }
         }
-        repeat.round.perBand.clear();
-        repeat.round.total = 0;
-        repeat.qsos = group;
-        f.repeats.push_back(repeat);
+        group.round.perBand.clear();
+        group.round.total = 0;
+        group.call = repeat.call;
+        group.mode = repeat.mode;
+        group.qsos = repeat.qsos;
+        for (RoundQso& qso : group.qsos) {
+            qso.band = bandOf[qso.band];
+        }
+        f.repeats.push_back(group);
     }
     return f;
 }

@@ -1,7 +1,8 @@
 // The figures of the contest page, worked out from its input: the module's
-// summary read as a table, regions by band, QSOs per round, modes and the
-// repeats in a round. Only stored QSOs count in them; the summary's numbers
-// are read, never recomputed.
+// summary read as a table, and from what the run tallied of its records,
+// regions by band, QSOs per round, modes and the repeats in a round. Only
+// stored QSOs count in them; the summary's numbers are read, never
+// recomputed.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,9 @@ struct ModeRow {
 // every one after the first.
 struct RepeatGroup {
     RoundBar round; // its times; no counts
-    std::vector<const RecordAccount*> qsos;
+    std::string call;
+    std::string mode;
+    std::vector<RoundQso> qsos; // `band` in the figures' bands
 };
 
 struct ContestFigures {

@@ -1,16 +1,18 @@
 # The contest page as a library of its own, portable: the native tests build
-# it, and so can the player. The refusals grouped and the log's span are
-# the console's as well as the page's. Include this file from a CMakeLists.txt.
-include(${CMAKE_CURRENT_LIST_DIR}/../logs/logs.cmake)
+# it, and so does the player. It draws on the run's tally in the player's
+# core. Include this file from a CMakeLists.txt; including it again does
+# nothing.
+include(${CMAKE_CURRENT_LIST_DIR}/player_core.cmake)
+if(TARGET stats_contest_page)
+    return()
+endif()
 add_library(stats_contest_page STATIC
     ${CMAKE_CURRENT_LIST_DIR}/contest_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/contest_figures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/round_chart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/html_text.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/log_span.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/refusal_groups.cpp
 )
-# The module's own rules: the region table and the round (stats_log holds
-# the round rule and the round check's warning; it brings stats_rules).
-target_link_libraries(stats_contest_page PUBLIC stats_logs stats_log)
+# The module's own rules come with the core: the region table, the round
+# rule and the round check's warning (stats_log, which brings stats_rules).
+target_link_libraries(stats_contest_page PUBLIC stats_player_core)
 target_include_directories(stats_contest_page PUBLIC ${PROJECT_SOURCE_DIR})

@@ -9,7 +9,7 @@
 #include "host/logs/cp1251.h"
 #include "host/player/contest_figures.h"
 #include "host/player/html_text.h"
-#include "host/player/log_span.h"
+#include "host/player/player_report.h"
 #include "host/player/refusal_groups.h"
 #include "host/player/round_chart.h"
 #include "log/round_check.h"
@@ -280,14 +280,8 @@ std::string GroupItem(const ReasonGroup& group) {
 // Why records did not count, as a whole, before the line-by-line account;
 // and a log that spans more than the contest's days.
 std::string WhySection(const PlayerRun& input) {
-    RefusalTally tally;
-    LogSpan span;
-    for (const RecordAccount& record : input.records) {
-        tally.Add(record);
-        span.Add(record.time);
-    }
-    const RefusalGroups groups = tally.Groups();
-    const std::string note = span.Note();
+    const RefusalGroups groups = input.tally.Refusals().Groups();
+    const std::string note = input.tally.Span().Note();
     if (groups.refused + groups.notPlayed + groups.alreadyHeld == 0 && note.empty()) {
         return std::string();
     }
@@ -504,9 +498,9 @@ std::string PlaceTitle(const PlayerRun& input) {
     return input.kind == LogKind::kCabrillo ? "Line" : "Record";
 }
 
-std::string QsoLine(const RecordAccount& q) {
-    return (q.line != 0 ? "line " : "#") + PlaceOf(q) + " " + DateTimeText(q.time) + " " +
-           Html(q.band);
+std::string QsoLine(const ContestFigures& f, const RoundQso& q) {
+    return (q.line != 0 ? "line " : "#") + std::to_string(q.line != 0 ? q.line : q.number) + " " +
+           DateTimeText(q.time) + " " + Html(f.bands[q.band]);
 }
 
 std::string RepeatSection(const ContestFigures& f) {
@@ -525,21 +519,29 @@ std::string RepeatSection(const ContestFigures& f) {
             ").</p>\n<div class=\"table-frame\">\n<table class=\"data "
             "listing\">\n<thead><tr><th>Round (UTC)</th><th>Call</th>"
             "<th>Mode</th><th>QSOs</th><th>The round check's warning</th></tr></thead>\n<tbody>\n";
-    for (const RepeatGroup& group : f.repeats) {
+    for (std::size_t shown = 0; shown < f.repeats.size() && shown < RunTally::kKeptAtMost;
+         ++shown) {
+        const RepeatGroup& group = f.repeats[shown];
         const RoundBar& round = group.round;
         CivilTime last = round.first;
         last.minute += round.minutes - 1;
-        const RecordAccount& first = *group.qsos.front();
         html += "<tr><td>" + DateText(round.first) + " " + HourMinuteText(round.first) + "&#8211;" +
-                HourMinuteText(last) + "</td><td>" + Html(first.call) + "</td><td>" +
-                Html(first.mode) + "</td><td>";
+                HourMinuteText(last) + "</td><td>" + Html(group.call) + "</td><td>" +
+                Html(group.mode) + "</td><td>";
         for (std::size_t i = 0; i < group.qsos.size(); ++i) {
-            html += (i == 0 ? "" : "<br/>") + QsoLine(*group.qsos[i]);
+            html += (i == 0 ? "" : "<br/>") + QsoLine(f, group.qsos[i]);
         }
-        html += "</td><td class=\"warning\" lang=\"ru\">" + HtmlCp1251(RepeatWarning(first.call)) +
+        html += "</td><td class=\"warning\" lang=\"ru\">" + HtmlCp1251(RepeatWarning(group.call)) +
                 "</td></tr>\n";
     }
-    html += "</tbody>\n</table>\n</div>\n</section>\n";
+    html += "</tbody>\n</table>\n</div>\n";
+    if (f.repeats.size() > RunTally::kKeptAtMost) {
+        html += "<p class=\"lead\">&#8230; and " +
+                Thousands(static_cast<long long>(f.repeats.size() - RunTally::kKeptAtMost)) +
+                " more repeats not shown here: the first " +
+                Thousands(static_cast<long long>(RunTally::kKeptAtMost)) + " are above.</p>\n";
+    }
+    html += "</section>\n";
     return html;
 }
 
@@ -559,21 +561,23 @@ std::string NoRegionReason(const RecordAccount& q) {
     return "home-country call; its key &#8220;" + Html(key) + "&#8221; names no region";
 }
 
-// One table of the account: the records of one outcome.
-std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, const std::string& title,
-                         bool showQso) {
+// One table of the account: the records of one outcome, as many as the run
+// kept of them; `count` is how many there were, and `listedIn` names the
+// file that lists them all.
+std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, int count,
+                         const std::string& title, const std::string& listedIn, bool showQso) {
     std::vector<const RecordAccount*> rows;
     bool names = false;
-    for (const RecordAccount& q : input.records) {
+    for (const RecordAccount& q : input.tally.Kept()) {
         if (q.outcome == outcome) {
             rows.push_back(&q);
             names = names || !q.name.empty();
         }
     }
-    if (rows.empty()) {
+    if (count == 0) {
         return std::string();
     }
-    std::string html = "<h3>" + title + " (" + std::to_string(rows.size()) +
+    std::string html = "<h3>" + title + " (" + Thousands(count) +
                        ")</h3>\n<div class=\"table-frame\">\n<table class=\"data "
                        "listing\">\n<thead><tr><th class=\"n\">" +
                        PlaceTitle(input) + "</th><th>Call</th><th>Date and time (UTC)</th>";
@@ -603,6 +607,12 @@ std::string AccountTable(const PlayerRun& input, RecordOutcome outcome, const st
         html += "<td class=\"reason\">" + reason + "</td></tr>\n";
     }
     html += "</tbody>\n</table>\n</div>\n";
+    if (static_cast<std::size_t>(count) > rows.size()) {
+        html += "<p class=\"lead\">&#8230; and " +
+                Thousands(count - static_cast<int>(rows.size())) +
+                " more not shown here: the first " + Thousands(static_cast<int>(rows.size())) +
+                " are above, and " + listedIn + " lists every one.</p>\n";
+    }
     return html;
 }
 
@@ -613,11 +623,16 @@ std::string AccountSection(const PlayerRun& input, const ContestFigures& f) {
                       "log.</p>\n</section>\n";
     }
     html += "<p class=\"lead\">Every record the module did not store, with its reason.</p>\n";
-    html += AccountTable(input, RecordOutcome::kNotPlayed, "Not played", false);
-    html += AccountTable(input, RecordOutcome::kRefusedWithLine,
-                         "Refused, listed in " + HtmlCp1251(UbnFileName(input.ownCall)), true);
-    html += AccountTable(input, RecordOutcome::kRefusedNoRegion, "Refused without a line", true);
-    html += AccountTable(input, RecordOutcome::kAlreadyHeld, "Already held", true);
+    const std::string ubnFile = HtmlCp1251(UbnFileName(input.ownCall));
+    const std::string reportFile = HtmlCp1251(ReportFileName(input.ownCall));
+    html += AccountTable(input, RecordOutcome::kNotPlayed, f.notPlayed, "Not played", reportFile,
+                         false);
+    html += AccountTable(input, RecordOutcome::kRefusedWithLine, f.refusedWithLine,
+                         "Refused, listed in " + ubnFile, ubnFile, true);
+    html += AccountTable(input, RecordOutcome::kRefusedNoRegion, f.refusedNoRegion,
+                         "Refused without a line", reportFile, true);
+    html += AccountTable(input, RecordOutcome::kAlreadyHeld, f.alreadyHeld, "Already held",
+                         reportFile, true);
     html += "</section>\n";
     return html;
 }

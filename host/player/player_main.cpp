@@ -14,12 +14,12 @@
 #include "host/player/contest_page.h"
 #include "host/player/exit_codes.h"
 #include "host/player/host_session.h"
-#include "host/player/log_span.h"
 #include "host/player/own_call.h"
 #include "host/player/play_log.h"
 #include "host/player/player_report.h"
 #include "host/player/player_run.h"
 #include "host/player/refusal_groups.h"
+#include "host/player/report_file.h"
 #include "host/player/work_folder.h"
 
 namespace stats::player {
@@ -100,14 +100,19 @@ int Play(const Options& options) {
     const bool confirmed = session.Start(ownCall, options.report, options.confirm);
     LogPlayer player(
         [&](const PlayedQso& qso, std::string& newLines) { return session.Add(qso, newLines); });
+    // Each record is tallied and its report line written as it is played;
+    // none is kept but the few the page lists.
+    const std::string report = ReportFileName(ownCall);
+    ReportFile reportFile(report);
     try {
         LogEntry entry;
+        RecordAccount record;
         while (reader->Next(entry)) {
-            RecordAccount record;
             const bool more = player.Play(entry, record);
-            run.records.push_back(std::move(record));
+            run.tally.Add(record);
+            reportFile.Add(record);
             if (!more) {
-                run.stoppedAt = run.records.back().number;
+                run.stoppedAt = record.number;
                 break;
             }
         }
@@ -131,14 +136,8 @@ int Play(const Options& options) {
         outputs.Missing(summaryFile);
     }
     Say(ModesLine(run));
-    RefusalTally refusals;
-    LogSpan span;
-    for (const RecordAccount& record : run.records) {
-        refusals.Add(record);
-        span.Add(record.time);
-    }
-    Say(RefusalLines(refusals.Groups()));
-    if (const std::string note = span.Note(); !note.empty()) {
+    Say(RefusalLines(run.tally.Refusals().Groups()));
+    if (const std::string note = run.tally.Span().Note(); !note.empty()) {
         Say(note + "\r\n");
     }
     for (const auto& [call, mode] : options.checks) {
@@ -156,8 +155,7 @@ int Play(const Options& options) {
     // Unloading writes out what the module still holds in its file buffers.
     session.End();
 
-    const std::string report = ReportFileName(ownCall);
-    const bool reportWritten = WriteWholeFile(report, ReportText(run));
+    const bool reportWritten = reportFile.Finish(ReportHead(run));
     const std::string page = pageFile.empty() ? PageFileName(ownCall) : pageFile;
     const bool pageWritten = WriteWholeFile(page, RenderContestPage(run));
     Say("Work folder: " + UserPath(CurrentFolder()) + "\r\n");

@@ -8,12 +8,6 @@ namespace {
 
 constexpr const char* kEnd = "\r\n";
 
-bool Listed(const RecordAccount& record) {
-    return record.outcome == RecordOutcome::kNotPlayed ||
-           record.outcome == RecordOutcome::kRefusedNoRegion ||
-           record.outcome == RecordOutcome::kAlreadyHeld || !record.freqNote.empty();
-}
-
 std::string WhatHappened(const RecordAccount& record) {
     std::string what;
     switch (record.outcome) {
@@ -52,37 +46,6 @@ std::string Plural(int count, const char* one, const char* many) {
 
 } // namespace
 
-OutcomeCounts CountOutcomes(const PlayerRun& run) {
-    OutcomeCounts counts;
-    for (const RecordAccount& record : run.records) {
-        ++counts.records;
-        switch (record.outcome) {
-        case RecordOutcome::kNotPlayed:
-            ++counts.notPlayed;
-            break;
-        case RecordOutcome::kAccepted:
-            ++counts.accepted;
-            break;
-        case RecordOutcome::kRefusedWithLine:
-            ++counts.refused;
-            ++counts.refusedWithLine;
-            break;
-        case RecordOutcome::kRefusedNoRegion:
-            ++counts.refused;
-            ++counts.refusedNoRegion;
-            break;
-        case RecordOutcome::kAlreadyHeld:
-            ++counts.accepted;
-            ++counts.alreadyHeld;
-            break;
-        }
-        if (!record.freqNote.empty()) {
-            ++counts.freqNotes;
-        }
-    }
-    return counts;
-}
-
 int SummaryNumber(std::string_view summary, std::string_view label) {
     for (std::size_t at = 0; at < summary.size();) {
         std::size_t end = summary.find('\n', at);
@@ -112,7 +75,7 @@ int SummaryNumber(std::string_view summary, std::string_view label) {
 }
 
 std::string CountsLine(const PlayerRun& run) {
-    const OutcomeCounts c = CountOutcomes(run);
+    const OutcomeCounts& c = run.tally.Counts();
     const std::string stored = run.stored >= 0
                                    ? "stored by the module: " + std::to_string(run.stored)
                                    : std::string("the summary gives no Total");
@@ -139,16 +102,17 @@ std::string ModesLine(const PlayerRun& run) {
     int cw = 0;
     int ssb = 0;
     int other = 0;
-    for (const RecordAccount& record : run.records) {
-        if (record.outcome != RecordOutcome::kAccepted) {
-            continue;
+    for (const auto& [name, perBand] : run.tally.Modes()) {
+        int stored = 0;
+        for (const int count : perBand) {
+            stored += count;
         }
         // The columns of the module's summary: the CW and the phone group.
-        const ContestMode* mode = FindContestMode(record.mode);
+        const ContestMode* mode = FindContestMode(name);
         const ModeGroup group = mode != nullptr ? mode->group : ModeGroup::Psk;
-        cw += group == ModeGroup::Cw ? 1 : 0;
-        ssb += group == ModeGroup::Phone ? 1 : 0;
-        other += group == ModeGroup::Psk ? 1 : 0;
+        cw += group == ModeGroup::Cw ? stored : 0;
+        ssb += group == ModeGroup::Phone ? stored : 0;
+        other += group == ModeGroup::Psk ? stored : 0;
     }
     if (other == 0) {
         return std::string();
@@ -167,8 +131,8 @@ std::string PageFileName(std::string_view ownCall) {
     return CabrilloFileBase(ownCall) + "-report.html";
 }
 
-std::string ReportText(const PlayerRun& run) {
-    const OutcomeCounts c = CountOutcomes(run);
+std::string ReportHead(const PlayerRun& run) {
+    const OutcomeCounts& c = run.tally.Counts();
     std::string text = "Stats player: own call " + run.ownCall + ", log " + LogFileName(run) +
                        (run.kind == LogKind::kCabrillo ? " (Cabrillo)" : " (ADIF)") + kEnd;
     text += CountsLine(run);
@@ -183,19 +147,23 @@ std::string ReportText(const PlayerRun& run) {
             ", refused without a line: " + std::to_string(c.refusedNoRegion) +
             ", already held: " + std::to_string(c.alreadyHeld) +
             ", frequency not read as written: " + std::to_string(c.freqNotes) + kEnd;
-    for (const RecordAccount& record : run.records) {
-        if (Listed(record)) {
-            text += RecordLine(record);
-        }
+    return text;
+}
+
+std::string ReportLine(const RecordAccount& record) {
+    return ListedInReport(record) ? RecordLine(record) : std::string();
+}
+
+std::string ReportText(const PlayerRun& run, const std::vector<RecordAccount>& records) {
+    std::string text = ReportHead(run);
+    for (const RecordAccount& record : records) {
+        text += ReportLine(record);
     }
     return text;
 }
 
 std::string ReportMention(const PlayerRun& run) {
-    int listed = 0;
-    for (const RecordAccount& record : run.records) {
-        listed += Listed(record) ? 1 : 0;
-    }
+    const int listed = run.tally.Counts().listedInReport;
     return "Player's report: " + ReportFileName(run.ownCall) + " (" +
            (listed == 0 ? std::string("nothing to list") : Plural(listed, "record", "records")) +
            ")" + kEnd;

@@ -7,23 +7,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/player/player_run.h"
 
 namespace stats::player {
-
-struct OutcomeCounts {
-    int records = 0;
-    int accepted = 0; // AddData0 answered 1, a QSO already held included
-    int refused = 0;  // AddData0 answered 0
-    int notPlayed = 0;
-    int refusedWithLine = 0;
-    int refusedNoRegion = 0;
-    int alreadyHeld = 0;
-    int freqNotes = 0;
-};
-
-OutcomeCounts CountOutcomes(const PlayerRun& run);
 
 // The number after `label` and a tab at the start of a line of the module's
 // summary ("Total", "Score"); -1 when there is no such line.
@@ -48,8 +36,15 @@ std::string ReportFileName(std::string_view ownCall);
 // The contest page's file beside it: CALL-report.html.
 std::string PageFileName(std::string_view ownCall);
 
-// The report file's text, Windows line ends.
-std::string ReportText(const PlayerRun& run);
+// The report file's head: the run and its counts, down to the line before
+// the records it lists. Windows line ends.
+std::string ReportHead(const PlayerRun& run);
+
+// The report's line for one record; empty when the report does not list it.
+std::string ReportLine(const RecordAccount& record);
+
+// The whole report of a run whose records are at hand (a small log).
+std::string ReportText(const PlayerRun& run, const std::vector<RecordAccount>& records);
 
 // What the console says of the report file: its name and what it lists.
 std::string ReportMention(const PlayerRun& run);

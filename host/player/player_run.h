@@ -1,48 +1,16 @@
 // Everything one run of the player learned: what the log held, what the
-// module answered for each of its records, and the module's summary. The
-// console lines and the report file are made from this alone, and so can any
-// other view of a run.
+// module answered for its records (tallied as they were played), and the
+// module's summary. The console lines, the report's head and the page are
+// made from this alone, and so can any other view of a run.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
-#include "base/ole_date_time.h"
-#include "host/logs/log_entry.h"
+#include "host/player/record_account.h"
+#include "host/player/run_tally.h"
 
 namespace stats::player {
-
-// The log readers' words, as the player uses them.
-using logs::InputLog;
-using logs::LogEntry;
-using logs::LogHeader;
-using logs::LogKind;
-using logs::PlayedQso;
-
-// What became of one QSO record of the log.
-enum class RecordOutcome {
-    kNotPlayed,       // the player could not make a QSO of it; `reason` says why
-    kAccepted,        // AddData0 answered 1 and stored the QSO
-    kRefusedWithLine, // AddData0 answered 0 and wrote a line to the rejected-QSO
-                      // file; `reason` is the line's reason ("No RX number")
-    kRefusedNoRegion, // AddData0 answered 0 without a line: a home-country call
-                      // that names no region
-    kAlreadyHeld,     // AddData0 answered 1 for a QSO it held already
-};
-
-// One QSO record of the log: what the reader made of it (texts in UTF-8)
-// and what became of it.
-struct RecordAccount : logs::RecordAsRead {
-    RecordAccount() = default;
-    explicit RecordAccount(const logs::RecordAsRead& read) : logs::RecordAsRead(read) {}
-
-    RecordOutcome outcome = RecordOutcome::kNotPlayed;
-    // `reason` is also set for kRefusedWithLine and kRefusedNoRegion; for
-    // kAlreadyHeld it names the record that held it first.
-    std::string region; // the region the module's rule gives a home-country
-                        // call; empty for another country or no region
-};
 
 struct PlayerRun {
     std::string ownCall; // as passed to ResetStats0
@@ -53,7 +21,7 @@ struct PlayerRun {
     int result = 0;           // what GetResult0 put in its integer: the score, -1 in report mode
     int score = -1;           // the summary's Score line; -1 when it has none
     int stored = -1;          // the summary's Total QSOs, the QSOs the module holds; -1 when none
-    std::vector<RecordAccount> records; // every QSO record of the log, in file order
+    RunTally tally;           // every QSO record of the log, taken in file order
     // The record at which the module stopped taking QSOs (out of memory):
     // the records after it were not read. 0 when it took every one.
     std::size_t stoppedAt = 0;

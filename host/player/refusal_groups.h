@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/player/player_run.h"
+#include "host/player/record_account.h"
 
 namespace stats::player {
 

@@ -3,6 +3,7 @@
 // over the rules with one more contest mode (BPSK31, STATS_RULES_EXTRA_MODE);
 // each time every part must follow the table it was built with.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,18 +54,22 @@ class RulesHomeTest : public ::testing::Test {
         host::CallReset(&ResetStats0, 0, run.ownCall, host::kQuietHost);
         player::FileGrowth rejected;
         rejected.Watch(UbnFileName(run.ownCall));
-        run.records =
+        records =
             player::PlayEntries(log, [&](const player::PlayedQso& qso, std::string& newLines) {
                 const int answer = host::CallQsoExport(
                     &AddData0, player::HostQsoOf(run.ownCall, qso), host::kQuietHost);
                 newLines = answer == 1 ? std::string() : rejected.Take();
                 return answer;
             });
+        for (const player::RecordAccount& record : records) {
+            run.tally.Add(record);
+        }
         run.summaryText = GetResult0(&run.result);
         return run;
     }
 
     testing::ScopedTempDir dir;
+    std::vector<player::RecordAccount> records; // of the last pass
 };
 
 TEST_F(RulesHomeTest, TheTableIsTheOneBuilt) {
@@ -81,8 +86,8 @@ TEST_F(RulesHomeTest, ModulePlayerAndPageFollowTheModeTable) {
 
     // The module stores it or refuses it with a line, and writes its code.
     const player::PlayerRun run = Play();
-    ASSERT_EQ(run.records.size(), 2u);
-    EXPECT_EQ(run.records[1].outcome,
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].outcome,
               counted ? player::RecordOutcome::kAccepted : player::RecordOutcome::kRefusedWithLine);
     EXPECT_NE(run.summaryText.find(counted ? "Total\t 2\t" : "Total\t 1\t"), std::string::npos)
         << run.summaryText;

@@ -44,23 +44,22 @@ PlayerRun Awkward() {
     input.claimedScore = "99999";
     input.summaryText = "\tVelmora\r\n\t<QSOs>\r\nnot a number\t x\r\n";
     input.result = 17;
-    input.records.push_back(Qso(1, "UA3<b>", 9, 5, "80m", "CW", RecordOutcome::kAccepted, "MA"));
-    input.records.push_back(Qso(2, "UA3<b>", 9, 15, "80m", "CW", RecordOutcome::kAccepted, "MA"));
-    input.records.push_back(
-        Qso(3, "R9\x01\x1F", 9, 59, "80m", "CW", RecordOutcome::kAccepted, "CB"));
-    input.records.push_back(Qso(4, "\xD0\xC0\xC7", 10, 5, "\x34\x30\xEC", "SSB"));
-    input.records.push_back(Qso(5, "UA1EAA", 10, 6, "80m", "SSB", RecordOutcome::kRefusedNoRegion));
-    input.records.push_back(Qso(6, "RZ4<&>", 10, 7, "80m", "RTTY", RecordOutcome::kRefusedWithLine,
-                                "", "No contest mode"));
+    input.tally.Add(Qso(1, "UA3<b>", 9, 5, "80m", "CW", RecordOutcome::kAccepted, "MA"));
+    input.tally.Add(Qso(2, "UA3<b>", 9, 15, "80m", "CW", RecordOutcome::kAccepted, "MA"));
+    input.tally.Add(Qso(3, "R9\x01\x1F", 9, 59, "80m", "CW", RecordOutcome::kAccepted, "CB"));
+    input.tally.Add(Qso(4, "\xD0\xC0\xC7", 10, 5, "\x34\x30\xEC", "SSB"));
+    input.tally.Add(Qso(5, "UA1EAA", 10, 6, "80m", "SSB", RecordOutcome::kRefusedNoRegion));
+    input.tally.Add(Qso(6, "RZ4<&>", 10, 7, "80m", "RTTY", RecordOutcome::kRefusedWithLine, "",
+                        "No contest mode"));
     RecordAccount later = Qso(7, "RA0AA", 12, 0, "80m", "CW", RecordOutcome::kAccepted, "KK");
     later.time = OleTime(2024, 2, 21, 12, 0);
-    input.records.push_back(later);
+    input.tally.Add(later);
     RecordAccount broken;
     broken.number = 8;
     broken.outcome = RecordOutcome::kNotPlayed;
-    broken.name = "\xD1\xE5\xF0\xE3\xE5\xE9";
+    broken.name = u8"Сергей"; // names are read as UTF-8 whatever the log's encoding
     broken.reason = "record 8: a QSO needs a CALL & a <date>";
-    input.records.push_back(broken);
+    input.tally.Add(broken);
     return input;
 }
 

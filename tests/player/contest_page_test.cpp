@@ -32,17 +32,8 @@ RecordAccount Qso(std::size_t number, const std::string& call, int hour, int min
 // MA on two bands, SL and most others on none, the 09:20 round empty, a
 // repeat of RA3AAA in CW in the 09:00 round (on two bands), and a record of
 // every kind that does not count.
-PlayerRun SmallLog() {
-    PlayerRun input;
-    input.ownCall = "UA3VLM";
-    input.logFile = "small.adi";
-    input.summaryText = "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\n"
-                        "160m\t 1\t 10\t 1\t 0\r\n"
-                        "80m\t 4\t 36\t 2\t 2\r\n"
-                        "Total\t 5\t 46\t 3\t 2\r\n"
-                        "Score\t 46\r\n";
-    input.result = 46;
-    input.records = {
+std::vector<RecordAccount> SmallRecords() {
+    std::vector<RecordAccount> records = {
         Qso(1, "RA3AAA", 9, 5, "80m", "CW", "MA"),
         Qso(2, "RA3AAA", 9, 10, "160m", "CW", "MA"),
         Qso(3, "RA1AAA", 9, 12, "80m", "CW", "SP"),
@@ -59,7 +50,23 @@ PlayerRun SmallLog() {
     broken.call = "RA3BBB";
     broken.timeAsWritten = "20240231 0960";
     broken.reason = "record 9: no valid QSO_DATE";
-    input.records.push_back(broken);
+    records.push_back(broken);
+    return records;
+}
+
+PlayerRun SmallLog(const std::vector<RecordAccount>& records = SmallRecords()) {
+    PlayerRun input;
+    input.ownCall = "UA3VLM";
+    input.logFile = "small.adi";
+    input.summaryText = "\tVelmora\r\n\tQSOs\tPoints\tCW\tSSB\r\n"
+                        "160m\t 1\t 10\t 1\t 0\r\n"
+                        "80m\t 4\t 36\t 2\t 2\r\n"
+                        "Total\t 5\t 46\t 3\t 2\r\n"
+                        "Score\t 46\r\n";
+    input.result = 46;
+    for (const RecordAccount& record : records) {
+        input.tally.Add(record);
+    }
     return input;
 }
 
@@ -158,10 +165,11 @@ TEST(ContestPage, SmallLog) {
     EXPECT_NE(account.find("<h3>Already held (1)</h3>"), account.npos);
     EXPECT_NE(account.find("the module held an equal QSO already"), account.npos);
     // A reason the player gives stands in place of the page's own.
-    PlayerRun told = SmallLog();
-    told.records[7].reason = "held since record 7";
-    EXPECT_NE(RenderContestPage(told).find("<td class=\"reason\">held since record 7</td>"),
-              std::string::npos);
+    std::vector<RecordAccount> told = SmallRecords();
+    told[7].reason = "held since record 7";
+    EXPECT_NE(
+        RenderContestPage(SmallLog(told)).find("<td class=\"reason\">held since record 7</td>"),
+        std::string::npos);
 
     EXPECT_NE(page.find("<span class=\"figure\">9</span><span class=\"label\">Records"),
               std::string::npos);
@@ -176,18 +184,17 @@ TEST(ContestPage, SmallLog) {
 TEST(ContestPage, SameInputSameBytes) {
     const PlayerRun input = SmallLog();
     const std::string first = RenderContestPage(input);
-    PlayerRun other = SmallLog();
-    other.records.resize(2);
-    RenderContestPage(other);
+    RenderContestPage(SmallLog({SmallRecords()[0], SmallRecords()[1]}));
     EXPECT_EQ(RenderContestPage(input), first);
 }
 
 TEST(ContestPage, LogTextsAreConvertedAndEscaped) {
-    PlayerRun input = SmallLog();
+    std::vector<RecordAccount> records = SmallRecords();
+    records[8].name = u8"Сергей\x01"; // as written (UTF-8), and a control character
+    records[8].reason = "no <CALL> & no \"date\"";
+    PlayerRun input = SmallLog(records);
     input.ownCall = "R<3>&A";
     input.logFile = "\xC2\xE5\xEB\xEC\xEE\xF0\xE0.adi"; // Велмора.adi in Windows-1251
-    input.records[8].name = u8"Сергей\x01"; // as written (UTF-8), and a control character
-    input.records[8].reason = "no <CALL> & no \"date\"";
     const std::string page = RenderContestPage(input);
     EXPECT_NE(page.find("<h1>R&lt;3&gt;&amp;A</h1>"), std::string::npos);
     EXPECT_NE(page.find(u8"<dd>Велмора.adi</dd>"), std::string::npos);
@@ -284,7 +291,7 @@ std::string Rounds(const std::vector<COleDateTime>& times, ContestFigures* figur
     for (std::size_t i = 0; i < times.size(); ++i) {
         RecordAccount q = Qso(i + 1, "RA3AAA", 0, 0, "80m", "CW", "MA");
         q.time = times[i];
-        input.records.push_back(q);
+        input.tally.Add(q);
     }
     const ContestFigures f = WorkOutFigures(input, SummaryTable());
     std::string text;

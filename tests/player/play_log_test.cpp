@@ -11,6 +11,7 @@
 #include "host/player/file_growth.h"
 #include "host/player/play_log.h"
 #include "host/player/player_report.h"
+#include "host/player/report_file.h"
 #include "plugin/stats_exports.h"
 #include "tests/support/native_module.h"
 #include "tests/support/temp_dir.h"
@@ -34,12 +35,15 @@ class PlayLogTest : public ::testing::Test {
         host::CallReset(&ResetStats0, 0, run.ownCall, host::kQuietHost);
         FileGrowth rejected;
         rejected.Watch(UbnFileName(run.ownCall));
-        run.records = PlayEntries(log, [&](const PlayedQso& qso, std::string& newLines) {
+        records = PlayEntries(log, [&](const PlayedQso& qso, std::string& newLines) {
             const int answer =
                 host::CallQsoExport(&AddData0, HostQsoOf(run.ownCall, qso), host::kQuietHost);
             newLines = answer == 1 ? std::string() : rejected.Take();
             return answer;
         });
+        for (const RecordAccount& record : records) {
+            run.tally.Add(record);
+        }
         run.summaryText = GetResult0(&run.result);
         run.score = SummaryNumber(run.summaryText, "Score");
         run.stored = SummaryNumber(run.summaryText, "Total");
@@ -47,6 +51,7 @@ class PlayLogTest : public ::testing::Test {
     }
 
     testing::ScopedTempDir dir;
+    std::vector<RecordAccount> records; // of the last pass
 };
 
 const char* OutcomeName(RecordOutcome outcome) {
@@ -68,7 +73,7 @@ const char* OutcomeName(RecordOutcome outcome) {
 TEST_F(PlayLogTest, EveryKindOfRecord) {
     const PlayerRun run = Play(STATS_PLAYER_TESTS "/every-kind.adi", "UA3AAA/P");
     std::vector<std::string> got;
-    for (const RecordAccount& r : run.records) {
+    for (const RecordAccount& r : records) {
         got.push_back(std::to_string(r.number) + " " + r.call + ": " + OutcomeName(r.outcome) +
                       (r.reason.empty() ? "" : " (" + r.reason + ")") +
                       (r.region.empty() ? "" : " region " + r.region) + " " +
@@ -94,8 +99,17 @@ TEST_F(PlayLogTest, EveryKindOfRecord) {
     EXPECT_EQ(CountsLine(run),
               "Records: 13, accepted: 7, refused: 3, not played: 3 (stored by the module: 6)\r\n");
     EXPECT_EQ(ClaimedScoreLine(run), "");
+    // The report file, written as the records come, holds what the whole
+    // report would.
+    ReportFile streamed("streamed.txt");
+    for (const RecordAccount& r : records) {
+        streamed.Add(r);
+    }
+    ASSERT_TRUE(streamed.Finish(ReportHead(run)));
+    EXPECT_EQ(testing::ReadFileBytes("streamed.txt"), ReportText(run, records));
+    EXPECT_FALSE(testing::FileExists("streamed.txt.part"));
     EXPECT_EQ(
-        testing::Visible(ReportText(run)),
+        testing::Visible(ReportText(run, records)),
         testing::Visible(
             "Stats player: own call UA3AAA/P, log every-kind.adi (ADIF)\r\n"
             "Records: 13, accepted: 7, refused: 3, not played: 3 (stored by the module: 6)\r\n"
@@ -126,7 +140,7 @@ TEST_F(PlayLogTest, TheSampleAndItsCabrilloFile) {
     EXPECT_EQ(CountsLine(adif),
               "Records: 337, accepted: 328, refused: 9, not played: 0 (stored by the module: "
               "328)\r\n");
-    const OutcomeCounts counts = CountOutcomes(adif);
+    const OutcomeCounts& counts = adif.tally.Counts();
     EXPECT_EQ(counts.refusedWithLine, 6);
     EXPECT_EQ(counts.refusedNoRegion, 3);
     EXPECT_EQ(adif.score, 1957);

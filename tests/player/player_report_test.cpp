@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,12 +52,15 @@ TEST(PlayerReport, NumbersOfTheSummary) {
 
 TEST(PlayerReport, TheCountsLine) {
     PlayerRun run = SampleRun(LogKind::kAdif);
-    run.records = {Record(1, RecordOutcome::kAccepted),
-                   Record(2, RecordOutcome::kAlreadyHeld, "the same QSO as record 1"),
-                   Record(3, RecordOutcome::kRefusedWithLine, "No RX number"),
-                   Record(4, RecordOutcome::kRefusedNoRegion, "no region"),
-                   Record(5, RecordOutcome::kNotPlayed, "no CALL"),
-                   Record(6, RecordOutcome::kAccepted, "", "FREQ \"14074000\" read as Hz")};
+    for (const RecordAccount& r :
+         {Record(1, RecordOutcome::kAccepted),
+          Record(2, RecordOutcome::kAlreadyHeld, "the same QSO as record 1"),
+          Record(3, RecordOutcome::kRefusedWithLine, "No RX number"),
+          Record(4, RecordOutcome::kRefusedNoRegion, "no region"),
+          Record(5, RecordOutcome::kNotPlayed, "no CALL"),
+          Record(6, RecordOutcome::kAccepted, "", "FREQ \"14074000\" read as Hz")}) {
+        run.tally.Add(r);
+    }
     EXPECT_EQ(CountsLine(run),
               "Records: 6, accepted: 3, refused: 2, not played: 1 (stored by the module: 5)\r\n");
     run.stored = -1;
@@ -92,19 +96,23 @@ TEST(PlayerReport, TheFileBesideTheModulesFiles) {
 
 TEST(PlayerReport, ListsWhatDidNotCountAsWritten) {
     PlayerRun run = SampleRun(LogKind::kCabrillo, "38");
-    run.records = {Record(1, RecordOutcome::kAccepted),
-                   Record(2, RecordOutcome::kAlreadyHeld, "the same QSO as record 1"),
-                   Record(3, RecordOutcome::kRefusedWithLine, "No RX number"),
-                   Record(4, RecordOutcome::kRefusedNoRegion,
-                          "a home-country call that names "
-                          "no region"),
-                   Record(5, RecordOutcome::kNotPlayed, "the time \"0960\" is not a time HHMM"),
-                   Record(6, RecordOutcome::kAccepted, "", "the frequency \"50\" read as MHz"),
-                   Record(7, RecordOutcome::kRefusedWithLine, "No contest mode",
-                          "the frequency \"144\" read as MHz")};
-    run.records[4].call.clear();
-    run.records[4].timeAsWritten.clear();
-    EXPECT_EQ(Visible(ReportText(run)),
+    std::vector<RecordAccount> records = {
+        Record(1, RecordOutcome::kAccepted),
+        Record(2, RecordOutcome::kAlreadyHeld, "the same QSO as record 1"),
+        Record(3, RecordOutcome::kRefusedWithLine, "No RX number"),
+        Record(4, RecordOutcome::kRefusedNoRegion,
+               "a home-country call that names "
+               "no region"),
+        Record(5, RecordOutcome::kNotPlayed, "the time \"0960\" is not a time HHMM"),
+        Record(6, RecordOutcome::kAccepted, "", "the frequency \"50\" read as MHz"),
+        Record(7, RecordOutcome::kRefusedWithLine, "No contest mode",
+               "the frequency \"144\" read as MHz")};
+    records[4].call.clear();
+    records[4].timeAsWritten.clear();
+    for (const RecordAccount& r : records) {
+        run.tally.Add(r);
+    }
+    EXPECT_EQ(Visible(ReportText(run, records)),
               Visible("Stats player: own call UA3AAA/P, log velmora.cbr (Cabrillo)\r\n"
                       "Records: 7, accepted: 3, refused: 3, not played: 1 (stored by the module: "
                       "5)\r\n"
@@ -126,7 +134,7 @@ TEST(PlayerReport, ListsWhatDidNotCountAsWritten) {
     EXPECT_EQ(ReportMention(run), "Player's report: UA3AAA_P-player.txt (5 records)\r\n");
 
     const PlayerRun clean = SampleRun(LogKind::kAdif);
-    EXPECT_EQ(Visible(ReportText(clean)),
+    EXPECT_EQ(Visible(ReportText(clean, {})),
               Visible("Stats player: own call UA3AAA/P, log velmora.cbr (ADIF)\r\n"
                       "Records: 0, accepted: 0, refused: 0, not played: 0 (stored by the module: "
                       "5)\r\n"
