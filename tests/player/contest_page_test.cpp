@@ -338,3 +338,48 @@ TEST(ContestRounds, OneBarPerRoundOfThePeriod) {
 
 } // namespace
 } // namespace stats::player
+
+namespace stats::player {
+namespace {
+
+// A log with more records of one kind than the page shows: the count is the
+// whole, the rows are the first ones, and the page says where the rest are.
+TEST(ContestPage, ShowsTheFirstRecordsOfAKindAndSaysHowManyMore) {
+    const std::size_t many = RunTally::kKeptAtMost + 5;
+    PlayerRun input = SmallLog({});
+    for (std::size_t i = 1; i <= many; ++i) {
+        input.tally.Add(Qso(i, "UA1EAA", 9, 5, "80m", "CW", "", RecordOutcome::kRefusedNoRegion));
+    }
+    EXPECT_EQ(input.tally.Kept().size(), RunTally::kKeptAtMost);
+    const std::string account =
+        Part(RenderContestPage(input), "<section id=\"account\">", "</section>");
+    EXPECT_NE(account.find("<h3>Refused without a line (1,005)</h3>"), account.npos);
+    EXPECT_NE(account.find("<tr><td class=\"n\">1000</td>"), account.npos);
+    EXPECT_EQ(account.find("<tr><td class=\"n\">1001</td>"), account.npos);
+    EXPECT_NE(account.find("&#8230; and 5 more not shown here: the first 1,000 are above, and "
+                           "UA3VLM-player.txt lists every one."),
+              account.npos);
+}
+
+// Repeats in a round are found whatever the order of the log, and listed in
+// the order their first QSOs stand in it.
+TEST(ContestPage, RepeatsOfALogOutOfOrder) {
+    const PlayerRun input = SmallLog({
+        Qso(1, "RA9AA", 10, 5, "80m", "SSB", "CB"), Qso(2, "RA3AAA", 9, 5, "80m", "CW", "MA"),
+        Qso(3, "RA1AAA", 9, 12, "80m", "CW", "SP"), Qso(4, "RA9AA", 10, 15, "40m", "SSB", "CB"),
+        Qso(5, "RA3AAA", 9, 10, "160m", "CW", "MA"),
+        Qso(6, "RA3AAA", 9, 19, "160m", "SSB", "MA"), // another mode
+        Qso(7, "RA1AAA", 9, 20, "80m", "CW", "SP"),   // another round
+    });
+    const ContestFigures f = WorkOutFigures(input, ReadSummary(input.summaryText));
+    ASSERT_EQ(f.repeats.size(), 2u);
+    EXPECT_EQ(f.repeats[0].call, "RA9AA");
+    EXPECT_EQ(HourMinuteText(f.repeats[0].round.first), "10:00");
+    EXPECT_EQ(f.repeats[1].call, "RA3AAA");
+    ASSERT_EQ(f.repeats[1].qsos.size(), 2u);
+    EXPECT_EQ(f.repeats[1].qsos[0].number, 2u);
+    EXPECT_EQ(f.bands[f.repeats[1].qsos[1].band], "160m");
+}
+
+} // namespace
+} // namespace stats::player
