@@ -307,7 +307,9 @@ std::string WhySection(const PlayerRun& input) {
                 "</strong> already held: the module held an equal QSO.</p>\n";
     }
     if (input.stoppedAt != 0) {
-        html += "<p class=\"warning\">The module stopped taking QSOs at record " +
+        html += std::string("<p class=\"warning\">") +
+                (input.playerOutOfMemory ? "The player ran out of memory at record "
+                                         : "The module stopped taking QSOs at record ") +
                 std::to_string(input.stoppedAt) + ": the records after it were not played.</p>\n";
     }
     return html + "</section>\n";

@@ -98,29 +98,39 @@ int Play(const Options& options) {
     run.kind = header.kind;
     run.claimedScore = header.claimedScore;
     const bool confirmed = session.Start(ownCall, options.report, options.confirm);
-    LogPlayer player(
-        [&](const PlayedQso& qso, std::string& newLines) { return session.Add(qso, newLines); });
     // Each record is tallied and its report line written as it is played;
     // none is kept but the few the page lists.
     const std::string report = ReportFileName(ownCall);
     ReportFile reportFile(report);
-    try {
+    {
+        LogPlayer player([&](const PlayedQso& qso, std::string& newLines) {
+            return session.Add(qso, newLines);
+        });
         LogEntry entry;
         RecordAccount record;
-        while (reader->Next(entry)) {
-            const bool more = player.Play(entry, record);
-            run.tally.Add(record);
-            reportFile.Add(record);
-            if (!more) {
-                run.stoppedAt = record.number;
-                break;
+        try {
+            while (reader->Next(entry)) {
+                const bool more = player.Play(entry, record);
+                run.tally.Add(record);
+                reportFile.Add(record);
+                if (!more) {
+                    run.stoppedAt = record.number;
+                    break;
+                }
             }
+        } catch (const logs::LogError& error) {
+            Complain(options.logFile + ": " + error.what());
+            return kExitBadLog;
+        } catch (const std::bad_alloc&) {
+            // The account of the records before this one stands; what the
+            // player learned while playing goes now, so that the summary,
+            // the report and the page can still be made.
+            run.stoppedAt = static_cast<std::size_t>(run.tally.Counts().records) + 1;
+            run.playerOutOfMemory = true;
         }
-    } catch (const logs::LogError& error) {
-        Complain(options.logFile + ": " + error.what());
-        return kExitBadLog;
+        run.played = player.Played();
     }
-    run.played = player.Played();
+    run.tally.EndOfLog();
     for (const std::string& note : reader->Notes()) {
         Complain(options.logFile + ": " + note);
     }
@@ -176,6 +186,12 @@ int Play(const Options& options) {
         Say("Contest page: " + (pageFile.empty() ? page : UserPath(page)) + "\r\n");
     } else {
         outputs.Missing(page);
+    }
+    if (run.playerOutOfMemory) {
+        Complain("the player ran out of memory at record " + std::to_string(run.stoppedAt) +
+                 ", after " + Thousands(static_cast<long long>(run.played)) +
+                 " QSOs; the account covers the records before it");
+        return kExitOutOfMemory;
     }
     if (run.stoppedAt != 0) {
         const bool ubnWritten = FileExists(UbnFileName(ownCall));

@@ -22,9 +22,11 @@ struct PlayerRun {
     int score = -1;           // the summary's Score line; -1 when it has none
     int stored = -1;          // the summary's Total QSOs, the QSOs the module holds; -1 when none
     RunTally tally;           // every QSO record of the log, taken in file order
-    // The record at which the module stopped taking QSOs (out of memory):
+    // The record at which the module stopped taking QSOs (out of memory),
+    // or at which the player itself ran out of memory (`playerOutOfMemory`):
     // the records after it were not read. 0 when it took every one.
     std::size_t stoppedAt = 0;
+    bool playerOutOfMemory = false;
     std::size_t played = 0; // QSOs passed to AddData0
 };
 

@@ -150,6 +150,10 @@ void RunTally::AddStored(const RecordAccount& q) {
     repeats_[static_cast<std::size_t>(first->second.repeat)].qsos.push_back(qsoOf(here));
 }
 
+void RunTally::EndOfLog() {
+    std::unordered_map<Fingerprint, FirstInRound, FingerprintHash>().swap(firstInRound_);
+}
+
 std::vector<RoundRepeat> RunTally::Repeats() const {
     std::vector<RoundRepeat> repeats = repeats_;
     std::sort(repeats.begin(), repeats.end(), [](const RoundRepeat& a, const RoundRepeat& b) {

@@ -64,6 +64,11 @@ class RunTally {
 
     void Add(const RecordAccount& record);
 
+    // The log has ended: what only the playing needed goes (the first QSO
+    // of each call, mode and round), which frees most of the tally's memory
+    // for the summary, the report and the page.
+    void EndOfLog();
+
     const OutcomeCounts& Counts() const { return counts_; }
     const RefusalTally& Refusals() const { return refusals_; }
     const LogSpan& Span() const { return span_; }
