@@ -7,6 +7,7 @@
 #include "host/logs/text_encoding.h"
 #include "host/robot/contest_score.h"
 #include "host/robot/cross_check.h"
+#include "host/robot/log_text.h"
 
 namespace stats::robot {
 namespace {
@@ -56,10 +57,7 @@ std::string CallFault(const std::string& call) {
 } // namespace
 
 logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes) {
-    logs::Utf8Check check;
-    check.Take(rawBytes);
-    return logs::ReadCabrilloLog(rawBytes, check.Valid() ? logs::TextEncoding::kUtf8
-                                                         : logs::TextEncoding::kCp1251);
+    return logs::ReadCabrilloLog(DecodeLogText(rawBytes).utf8, logs::TextEncoding::kUtf8);
 }
 
 std::string StationKey(std::string_view call) {
@@ -73,14 +71,17 @@ std::string StationKey(std::string_view call) {
 Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName) {
     Acknowledgement ack;
     ack.sourceName = sourceName;
-    if (!logs::IsCabrillo(rawBytes)) {
-        const std::string kind = logs::ContentKind(rawBytes.substr(0, 512));
+    const LogText text = DecodeLogText(rawBytes);
+    if (!logs::IsCabrillo(text.utf8)) {
+        // What is no text at all is named; a text marked as such is text.
+        const std::string kind =
+            text.marked ? std::string() : logs::ContentKind(rawBytes.substr(0, 512));
         ack.refusal =
             "not a Cabrillo log: " +
             (kind.empty() ? std::string("no line begins with START-OF-LOG:") : "it is " + kind);
         return ack;
     }
-    const logs::CabrilloLog log = ReadSubmittedLog(rawBytes);
+    const logs::CabrilloLog log = logs::ReadCabrilloLog(text.utf8, logs::TextEncoding::kUtf8);
     for (const logs::CabrilloLine& line : log.tags) {
         if (line.tag != "START-OF-LOG" && line.tag != "END-OF-LOG") {
             ack.header.push_back({line.number, line.tag, line.value});

@@ -50,9 +50,8 @@ struct Acknowledgement {
 // Reads one log as received. Never throws for what the bytes hold.
 Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName);
 
-// A submitted log read whole, its texts in UTF-8: bytes that are valid
-// UTF-8 are read as such, any other as the Windows-1251 the module writes.
-// The acknowledgement and the check read a log through this alike.
+// A submitted log read whole, its texts in UTF-8, decoded as DecodeLogText
+// says. The acknowledgement and the check read a log through this alike.
 logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes);
 
 // The text of a log's CALLSIGN: as the store keys it: trimmed, upper case.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/robot/acknowledgement.h"
+#include "host/robot/log_text.h"
 
 namespace stats::robot {
 namespace {
@@ -63,7 +64,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
     for (std::size_t i = 0; i < contest.logs.size(); ++i) {
         const SubmittedLog& log = contest.logs[i];
-        const std::string raw = store.RawBytes(contest.logIds[i]);
+        const std::string raw = DecodeLogText(store.RawBytes(contest.logIds[i])).utf8;
         StationPublication station;
         station.call = log.call;
         station.fileBase = StationFileBase(log.call);
@@ -88,9 +89,9 @@ Publication RenderPublication(const CheckedContest& contest, const std::vector<S
         StationPublication station;
         station.call = contest.logs[i].call;
         station.fileBase = StationFileBase(station.call);
-        station.ubnText = UbnReport(contest.logs[i], contest.results[i], stored[i].rawBytes);
-        station.pageHtml =
-            StationPage(contest.logs[i], contest.results[i], stored[i].rawBytes, links);
+        const std::string text = DecodeLogText(stored[i].rawBytes).utf8;
+        station.ubnText = UbnReport(contest.logs[i], contest.results[i], text);
+        station.pageHtml = StationPage(contest.logs[i], contest.results[i], text, links);
         publication.stations.push_back(std::move(station));
     }
     return publication;

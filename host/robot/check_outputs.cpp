@@ -10,8 +10,8 @@
 namespace stats::robot {
 namespace {
 
-// Logs come in any program's encoding: UTF-8 when the bytes are valid
-// UTF-8, else the Windows-1251 the module writes.
+// The texts of logs reach here decoded; a category stored before logs
+// were decoded may still be the Windows-1251 the module writes.
 bool IsUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -264,8 +264,8 @@ std::string ResultsCsv(const std::vector<ResultRow>& rows) {
     return csv;
 }
 
-std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::string_view rawBytes) {
-    const std::vector<std::string_view> lines = LinesOf(rawBytes);
+std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::string_view logText) {
+    const std::vector<std::string_view> lines = LinesOf(logText);
     std::string lost;
     std::string noted;
     for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
@@ -301,9 +301,9 @@ std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::str
     return report;
 }
 
-std::string StationPage(const SubmittedLog& log, const LogResult& result, std::string_view rawBytes,
+std::string StationPage(const SubmittedLog& log, const LogResult& result, std::string_view logText,
                         PageLinks links) {
-    const std::vector<std::string_view> lines = LinesOf(rawBytes);
+    const std::vector<std::string_view> lines = LinesOf(logText);
     const Totals totals = TotalsOf(result);
     std::string page = PageHead(Text(log.call) + " UBN report");
     page += "<p><a href=\"" + ResultsAddress(links) + "\">All results</a></p>\n";

@@ -36,11 +36,11 @@ std::string ResultsCsv(const std::vector<ResultRow>& rows);
 
 // ubn/<CALL>.txt: the station's QSO lines that did not count, each with its
 // line as submitted, the verdict and the evidence; the clock offset found;
-// totals. `rawBytes` is the log as submitted.
-std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::string_view rawBytes);
+// totals. `logText` is the log as submitted, decoded (DecodeLogText).
+std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::string_view logText);
 
 // The station's own page: the same report as a self-contained HTML page.
-std::string StationPage(const SubmittedLog& log, const LogResult& result, std::string_view rawBytes,
+std::string StationPage(const SubmittedLog& log, const LogResult& result, std::string_view logText,
                         PageLinks links);
 
 // results.html: the results by category, each call linking to its page.
