@@ -77,6 +77,12 @@ TEST(AdifReader, ReadsTheSnippets) {
          "<CALL:4>R3AB<APP_X_FLAG><BAND:3>80m<eof><EOR>", "", "CALL=R3AB;BAND=80m", ""},
         {"one in the header", "<ADIF_VER:5>3.1.4<APP_MARK><EOH><CALL:4>R3AB<EOR>", "ADIF_VER=3.1.4",
          "CALL=R3AB", ""},
+        // A length that runs into the next tag, as a LogHX header has it.
+        {"a length into the next tag", "x<STATION_CALLSIGN:7>M0NOM <EOH><CALL:4>R3AB<EOR>",
+         "STATION_CALLSIGN=M0NOM ", "CALL=R3AB", "1 field's data length does not fit"},
+        {"a length into the next field's tag", "<CALL:9>R3AB<BAND:3>80m<EOR>", "",
+         "CALL=R3AB;BAND=80m", "1 field's data length does not fit"},
+        {"a short length is not mended", "<CALL:4>R3ABC<EOR>", "", "CALL=R3AB", ""},
         {"a record of markers alone is no QSO", "<CALL:4>R3AB<EOR><APP_LoTW_EOF><EOR>", "",
          "CALL=R3AB", ""},
     };
