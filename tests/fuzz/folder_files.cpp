@@ -1,31 +1,20 @@
 #include "tests/fuzz/folder_files.h"
 
-#include <cstdio>
 #include <filesystem>
+
+#include "tests/support/temp_dir.h"
 
 namespace stats::fuzzing {
 
 namespace fs = std::filesystem;
 
 std::string ReadFile(const std::string& name, bool* exists) {
-    std::string bytes;
     std::error_code error;
     const bool regular = fs::is_regular_file(name, error);
     if (exists != nullptr) {
         *exists = regular;
     }
-    if (!regular) {
-        return bytes;
-    }
-    if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-            bytes.append(buffer, got);
-        }
-        std::fclose(f);
-    }
-    return bytes;
+    return regular ? testing::ReadFileBytes(name) : std::string();
 }
 
 bool IsFolder(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "tests/fuzz/module_checks.h"
 #include "tests/support/allocation_failure.h"
 #include "tests/support/native_module.h"
+#include "tests/support/temp_dir.h"
 
 namespace stats::fuzzing {
 namespace {
@@ -536,10 +537,7 @@ void SideBySideDriver::Fault(const FileFault& fault) {
         switch (fault.kind) {
         case Kind::WriteTemplate:
             fs::remove_all(templ, error);
-            if (std::FILE* f = std::fopen(templ.c_str(), "wb")) {
-                std::fwrite(fault.bytes.data(), 1, fault.bytes.size(), f);
-                std::fclose(f);
-            }
+            testing::WriteFileBytes(templ, fault.bytes);
             break;
         case Kind::RemoveTemplate:
             fs::remove_all(templ, error);
