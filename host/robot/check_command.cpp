@@ -22,7 +22,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 void AddLog(CheckedContest& contest, const StoredLog& log) {
-    SubmittedLog submitted = ToSubmittedLog(ReadSubmittedLog(log.rawBytes));
+    SubmittedLog submitted = ReadLogForCheck(DecodeLogText(log.rawBytes).utf8);
     submitted.category = log.category;
     contest.logIds.push_back(log.logId);
     contest.logs.push_back(std::move(submitted));

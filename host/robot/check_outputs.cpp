@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 #include "base/file_names.h"
 #include "host/player/html_text.h"
@@ -93,9 +92,32 @@ std::string Evidence(const RobotQso& qso, const QsoVerdict& verdict) {
     return detail;
 }
 
-// A line whose date and time cannot be read has none: its minutes are 0.
-std::string TimeAsLogged(const RobotQso& qso) {
-    return qso.minutes == 0 ? std::string() : MinutesText(qso.minutes);
+// "YYYY-MM-DD HHMM", as MinutesText writes it, appended without a
+// formatting call: ubn.csv has one a row.
+void AppendMinutesText(std::string& out, std::int64_t minutes) {
+    const CivilTime t = CivilOfMinutes(minutes);
+    if (t.year < 0 || t.year > 9999) {
+        out += MinutesText(minutes);
+        return;
+    }
+    char text[15] = {
+        static_cast<char>('0' + t.year / 1000),
+        static_cast<char>('0' + t.year / 100 % 10),
+        static_cast<char>('0' + t.year / 10 % 10),
+        static_cast<char>('0' + t.year % 10),
+        '-',
+        static_cast<char>('0' + t.month / 10),
+        static_cast<char>('0' + t.month % 10),
+        '-',
+        static_cast<char>('0' + t.day / 10),
+        static_cast<char>('0' + t.day % 10),
+        ' ',
+        static_cast<char>('0' + t.hour / 10),
+        static_cast<char>('0' + t.hour % 10),
+        static_cast<char>('0' + t.minute / 10),
+        static_cast<char>('0' + t.minute % 10),
+    };
+    out.append(text, sizeof text);
 }
 
 std::string OffsetText(int minutes) {
@@ -195,44 +217,67 @@ std::string VerdictTable(const std::string& rows) {
 
 } // namespace
 
-std::string CsvField(std::string_view text) {
+void AppendCsvField(std::string& out, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
+        out.append(text.data(), text.size());
+        return;
     }
-    std::string field = "\"";
+    out += '"';
     for (char c : text) {
-        field += c;
+        out += c;
         if (c == '"') {
-            field += '"';
+            out += '"';
         }
     }
-    return field + "\"";
+    out += '"';
+}
+
+std::string CsvField(std::string_view text) {
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
 }
 
 std::string StationFileBase(std::string_view call) {
     return CabrilloFileBase(call);
 }
 
-void WriteUbnCsv(std::ostream& out, const std::vector<SubmittedLog>& logs,
-                 const std::vector<LogResult>& results) {
-    out << "station,line,call,band,mode,time,verdict,detail\n";
+std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results) {
+    // Two million rows for a large contest: appended to one reserved text,
+    // with no stream and no formatting call per row.
+    std::size_t lines = 0;
+    for (const SubmittedLog& log : logs) {
+        lines += log.qsos.size();
+    }
+    std::string csv = "station,line,call,band,mode,time,verdict,detail\n";
+    csv.reserve(csv.size() + lines * 64);
     for (std::size_t l = 0; l < logs.size() && l < results.size(); ++l) {
         const SubmittedLog& log = logs[l];
         const std::string station = CsvField(log.call);
         for (std::size_t i = 0; i < log.qsos.size() && i < results[l].verdicts.size(); ++i) {
             const RobotQso& qso = log.qsos[i];
             const QsoVerdict& verdict = results[l].verdicts[i];
-            out << station << ',' << qso.line << ',' << CsvField(qso.call) << ','
-                << CsvField(qso.band) << ',' << CsvField(qso.modeCode) << ',' << TimeAsLogged(qso)
-                << ',' << VerdictName(verdict.verdict) << ',' << CsvField(verdict.detail) << '\n';
+            csv += station;
+            csv += ',';
+            csv += std::to_string(qso.line);
+            csv += ',';
+            AppendCsvField(csv, qso.call);
+            csv += ',';
+            AppendCsvField(csv, qso.band);
+            csv += ',';
+            AppendCsvField(csv, qso.modeCode);
+            csv += ',';
+            if (qso.minutes != 0) { // a line whose time cannot be read has none
+                AppendMinutesText(csv, qso.minutes);
+            }
+            csv += ',';
+            csv += VerdictName(verdict.verdict);
+            csv += ',';
+            AppendCsvField(csv, verdict.detail);
+            csv += '\n';
         }
     }
-}
-
-std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results) {
-    std::ostringstream out;
-    WriteUbnCsv(out, logs, results);
-    return out.str();
+    return csv;
 }
 
 std::vector<ResultRow> ResultRows(const std::vector<LogResult>& results) {

@@ -4,7 +4,6 @@
 // to files and the web server serves them from the store alike.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +21,9 @@ enum class PageLinks { kFiles, kWeb };
 // One field of a CSV row: quoted, its quotes doubled, when it holds a comma,
 // a quote or a line break.
 std::string CsvField(std::string_view text);
+void AppendCsvField(std::string& out, std::string_view text);
 
 // ubn.csv: one row per QSO line of every log, logs and results parallel.
-void WriteUbnCsv(std::ostream& out, const std::vector<SubmittedLog>& logs,
-                 const std::vector<LogResult>& results);
 std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results);
 
 // The rows of the results table in their published order: by category, then

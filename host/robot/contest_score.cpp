@@ -1,5 +1,6 @@
 #include "host/robot/contest_score.h"
 
+#include "host/logs/country_prefix.h"
 #include "log/qso_entry.h"
 #include "log/qso_log.h"
 #include "log/ubn_file.h"
@@ -15,8 +16,10 @@ COleDateTime OleTimeOf(std::int64_t minutes) {
     return OleTime(t.year, t.month, t.day, t.hour, t.minute, 0);
 }
 
-// The arguments the host would have passed for the QSO; views of its texts.
-QsoReport ReportOf(const RobotQso& qso, const COleDateTime& time) {
+// The arguments the host would have passed for the QSO; views of its texts
+// and of `countryPrefix`, which the host derives from the call.
+QsoReport ReportOf(const RobotQso& qso, const COleDateTime& time,
+                   const std::string& countryPrefix) {
     QsoReport report;
     report.workedCall = qso.call;
     report.qsoTime = time;
@@ -26,7 +29,7 @@ QsoReport ReportOf(const RobotQso& qso, const COleDateTime& time) {
     report.rstRcvd = qso.rstRcvd;
     report.exchSent = qso.exchSent;
     report.exchRcvd = qso.exchRcvd;
-    report.countryPrefix = qso.countryPrefix;
+    report.countryPrefix = countryPrefix;
     report.band = qso.band;
     return report;
 }
@@ -40,7 +43,8 @@ std::string ModuleRefusal(const RobotQso& qso) {
     if (qso.exchRcvd.empty() || qso.exchSent.empty()) {
         return "no exchange";
     }
-    QsoReport report = ReportOf(qso, COleDateTime());
+    const std::string countryPrefix = logs::CountryPrefixOfCall(qso.call);
+    QsoReport report = ReportOf(qso, COleDateTime(), countryPrefix);
     std::string region;
     if (!RegionOfQso(report, region)) {
         return "a home-country call that names no region";
@@ -59,7 +63,8 @@ long long ContestScore(const std::vector<const RobotQso*>& qsos) {
         if (qso->xQso || !qso->refusal.empty()) {
             continue;
         }
-        AddQso(log, bands, ubn, ReportOf(*qso, OleTimeOf(qso->minutes)));
+        const std::string countryPrefix = logs::CountryPrefixOfCall(qso->call);
+        AddQso(log, bands, ubn, ReportOf(*qso, OleTimeOf(qso->minutes), countryPrefix));
     }
     return WriteSummary(tally, bands, log.size()).score;
 }

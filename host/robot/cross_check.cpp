@@ -6,8 +6,8 @@
 #include <tsl/robin_map.h>
 #include <utility>
 
+#include "host/logs/byte_source.h"
 #include "host/logs/cabrillo_reader.h"
-#include "host/logs/country_prefix.h"
 #include "host/logs/host_mode.h"
 #include "host/robot/contest_score.h"
 #include "rules/modes.h"
@@ -41,28 +41,6 @@ bool SameExchange(std::string_view a, std::string_view b) {
     }
     return a == b;
 }
-
-std::uint64_t Mix(std::uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ULL;
-    x ^= x >> 33;
-    return x;
-}
-
-// Lines of one band and mode between one pair of calls: the calls as
-// numbers, the lower first, then band and mode.
-struct PairKey {
-    std::uint64_t calls;
-    std::uint32_t bandMode;
-    bool operator==(const PairKey& o) const { return calls == o.calls && bandMode == o.bandMode; }
-};
-struct PairKeyHash {
-    std::size_t operator()(const PairKey& k) const {
-        return static_cast<std::size_t>(Mix(k.calls ^ Mix(k.bandMode)));
-    }
-};
 
 // Everything the check keeps per QSO line, by the line's number across all
 // logs; the texts stay in the submitted logs.
@@ -169,8 +147,9 @@ class Checker {
     // Refused lines and repeats within a round are judged before any
     // matching, from the log alone.
     void MarkRefusedAndDupes() {
+        tsl::robin_map<std::uint64_t, bool> worked; // call, mode, round; one log at a time
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-            tsl::robin_map<std::uint64_t, bool> worked; // call, mode, round
+            worked.clear();
             for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
                 const std::uint32_t line = firstLine_[i] + static_cast<std::uint32_t>(q);
                 const RobotQso& qso = logs_[i].qsos[q];
@@ -197,36 +176,55 @@ class Checker {
                 facts_[line].candidate = true;
             }
         }
-        // The lines of each band, mode and pair of calls, in one array.
+        GroupByPair();
+    }
+
+    // The lines of each band, mode and pair of calls, in one array: bucketed
+    // by the lower call's number, then each bucket (a station's QSOs, a few
+    // thousand lines) sorted, so that no step reaches across the contest at
+    // random. Within a group the lines stay in file order.
+    void GroupByPair() {
+        struct Entry {
+            std::uint64_t key; // the higher call, then band and mode
+            std::uint32_t line;
+        };
+        std::vector<std::uint32_t> bucketStart(callTexts_.size() + 1, 0);
+        for (std::uint32_t line = 0; line < facts_.size(); ++line) {
+            const LineFacts& f = facts_[line];
+            if (f.candidate && f.call != OwnCall(line)) {
+                ++bucketStart[std::min(OwnCall(line), f.call) + 1];
+            }
+        }
+        for (std::size_t c = 1; c < bucketStart.size(); ++c) {
+            bucketStart[c] += bucketStart[c - 1];
+        }
+        std::vector<Entry> entries(bucketStart.back());
+        std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
         for (std::uint32_t line = 0; line < facts_.size(); ++line) {
             const LineFacts& f = facts_[line];
             const std::uint32_t own = OwnCall(line);
-            if (!f.candidate || f.call == own) {
-                continue;
+            if (f.candidate && f.call != own) {
+                const std::uint64_t hi = std::max(own, f.call);
+                entries[fill[std::min(own, f.call)]++] = {(hi << 32) | f.bandMode, line};
             }
-            const std::uint32_t lo = std::min(own, f.call);
-            const std::uint32_t hi = std::max(own, f.call);
-            const PairKey key{(static_cast<std::uint64_t>(lo) << 32) | hi, f.bandMode};
-            auto it = groupOf_.find(key);
-            if (it == groupOf_.end()) {
-                it = groupOf_.emplace(key, static_cast<std::uint32_t>(groupSizes_.size())).first;
-                groupSizes_.push_back(0);
+        }
+        fill = {};
+        groupLines_.resize(entries.size());
+        groupStart_.clear();
+        for (std::size_t c = 0; c + 1 < bucketStart.size(); ++c) {
+            const auto begin = entries.begin() + bucketStart[c];
+            const auto end = entries.begin() + bucketStart[c + 1];
+            std::sort(begin, end, [](const Entry& x, const Entry& y) {
+                return x.key != y.key ? x.key < y.key : x.line < y.line;
+            });
+            for (auto at = begin; at != end; ++at) {
+                if (at == begin || at->key != (at - 1)->key) {
+                    groupStart_.push_back(static_cast<std::uint32_t>(at - entries.begin()));
+                }
+                groupLines_[static_cast<std::size_t>(at - entries.begin())] = at->line;
             }
-            lineGroup_.emplace_back(line, it->second);
-            ++groupSizes_[it->second];
         }
-        groupOf_ = {};
-        groupStart_.assign(groupSizes_.size() + 1, 0);
-        for (std::size_t g = 0; g < groupSizes_.size(); ++g) {
-            groupStart_[g + 1] = groupStart_[g] + groupSizes_[g];
-        }
-        groupLines_.resize(lineGroup_.size());
-        std::vector<std::uint32_t> fill(groupStart_.begin(), groupStart_.end() - 1);
-        for (const auto& [line, group] : lineGroup_) {
-            groupLines_[fill[group]++] = line;
-        }
-        lineGroup_ = {};
-        groupSizes_ = {};
+        groupStart_.push_back(static_cast<std::uint32_t>(entries.size()));
     }
 
     // Each log's clock against the others': where both logs hold as many
@@ -522,9 +520,6 @@ class Checker {
     std::vector<bool> loggedByOthers_;       // by call number: a second log names it
     tsl::robin_map<std::string, std::uint32_t> bandModes_;
 
-    tsl::robin_map<PairKey, std::uint32_t, PairKeyHash> groupOf_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> lineGroup_;
-    std::vector<std::uint32_t> groupSizes_;
     std::vector<std::uint32_t> groupStart_; // groups' lines: groupLines_[start[g], start[g+1])
     std::vector<std::uint32_t> groupLines_;
 };
@@ -647,31 +642,76 @@ std::string MinutesText(std::int64_t minutes) {
     return text;
 }
 
-bool ReadMinutes(std::string_view text, std::int64_t& minutes) {
-    if (text.size() != 15 || text[4] != '-' || text[7] != '-' || text[10] != ' ') {
+namespace {
+
+// "YYYY-MM-DD" and "HHMM" of a QSO line into minutes; false when either is
+// no such date or time. Every QSO line passes here, so no text is built.
+bool ReadDateTime(std::string_view date, std::string_view time, std::int64_t& minutes) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || time.size() != 4) {
         return false;
     }
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 13, 14}) {
-        if (text[i] < '0' || text[i] > '9') {
+    int digits[12];
+    const char* at[12] = {&date[0], &date[1], &date[2], &date[3], &date[5], &date[6],
+                          &date[8], &date[9], &time[0], &time[1], &time[2], &time[3]};
+    for (int i = 0; i < 12; ++i) {
+        if (*at[i] < '0' || *at[i] > '9') {
             return false;
         }
+        digits[i] = *at[i] - '0';
     }
-    auto number = [&](std::size_t at, std::size_t size) {
-        return std::stoi(std::string(text.substr(at, size)));
-    };
     CivilTime t{};
-    t.year = number(0, 4);
-    t.month = number(5, 2);
-    t.day = number(8, 2);
-    t.hour = number(11, 2);
-    t.minute = number(13, 2);
-    const CivilTime back = CivilOfMinutes(MinutesOf(t));
-    if (t.month < 1 || t.month > 12 || t.hour > 23 || t.minute > 59 || back.day != t.day ||
-        back.month != t.month) {
+    t.year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    t.month = digits[4] * 10 + digits[5];
+    t.day = digits[6] * 10 + digits[7];
+    t.hour = digits[8] * 10 + digits[9];
+    t.minute = digits[10] * 10 + digits[11];
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59) {
         return false;
     }
-    minutes = MinutesOf(t);
+    const std::int64_t value = MinutesOf(t);
+    const CivilTime back = CivilOfMinutes(value);
+    if (back.day != t.day || back.month != t.month) {
+        return false;
+    }
+    minutes = value;
     return true;
+}
+
+} // namespace
+
+bool ReadMinutes(std::string_view text, std::int64_t& minutes) {
+    if (text.size() != 15 || text[10] != ' ') {
+        return false;
+    }
+    return ReadDateTime(text.substr(0, 10), text.substr(11), minutes);
+}
+
+RobotQso ToRobotQso(const logs::CabrilloLine& line) {
+    const logs::CabrilloQso& in = line.qso;
+    RobotQso qso;
+    qso.line = static_cast<int>(line.number);
+    qso.xQso = line.kind == logs::CabrilloLine::Kind::kXQso;
+    qso.call = in.rcvdCall;
+    qso.band = in.band;
+    qso.modeCode = in.mode;
+    qso.hostMode = logs::CabrilloHostMode(in.mode);
+    qso.mode = ContestModeOf(qso.hostMode);
+    qso.freqKhz = in.freqHz / 1000;
+    qso.rstSent = in.sentRst;
+    qso.exchSent = in.sentExch;
+    qso.rstRcvd = in.rcvdRst;
+    qso.exchRcvd = in.rcvdExch;
+    const bool timed = ReadDateTime(in.date, in.time, qso.minutes);
+    if (!line.problem.empty()) {
+        qso.refusal = line.problem;
+    } else if (!timed) {
+        qso.refusal = "the date and time \"" + in.date + " " + in.time + "\" cannot be read";
+    } else if (qso.band.empty()) {
+        qso.refusal = "the frequency \"" + in.freq + "\" lies in no band";
+    } else {
+        qso.refusal = ModuleRefusal(qso);
+    }
+    return qso;
 }
 
 SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log) {
@@ -687,32 +727,43 @@ SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log) {
     }
     submitted.qsos.reserve(log.qsos.size());
     for (const logs::CabrilloLine& line : log.qsos) {
-        const logs::CabrilloQso& in = line.qso;
-        RobotQso qso;
-        qso.line = static_cast<int>(line.number);
-        qso.xQso = line.kind == logs::CabrilloLine::Kind::kXQso;
-        qso.call = in.rcvdCall;
-        qso.band = in.band;
-        qso.modeCode = in.mode;
-        qso.hostMode = logs::CabrilloHostMode(in.mode);
-        qso.mode = ContestModeOf(qso.hostMode);
-        qso.freqKhz = in.freqHz / 1000;
-        qso.rstSent = in.sentRst;
-        qso.exchSent = in.sentExch;
-        qso.rstRcvd = in.rcvdRst;
-        qso.exchRcvd = in.rcvdExch;
-        qso.countryPrefix = logs::CountryPrefixOfCall(qso.call);
-        const bool timed = ReadMinutes(in.date + " " + in.time, qso.minutes);
-        if (!line.problem.empty()) {
-            qso.refusal = line.problem;
-        } else if (!timed) {
-            qso.refusal = "the date and time \"" + in.date + " " + in.time + "\" cannot be read";
-        } else if (qso.band.empty()) {
-            qso.refusal = "the frequency \"" + in.freq + "\" lies in no band";
-        } else {
-            qso.refusal = ModuleRefusal(qso);
+        submitted.qsos.push_back(ToRobotQso(line));
+    }
+    return submitted;
+}
+
+SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
+    // Line by line, keeping none of the lines: the check reads every log of
+    // a contest, and only what it needs of each stays.
+    logs::MemorySource source(utf8Text);
+    logs::CabrilloReader reader(source, logs::TextEncoding::kUtf8);
+    SubmittedLog submitted;
+    bool hasCall = false, hasCategory = false, hasClaimed = false;
+    auto first = [](bool& seen, std::string& into, const std::string& value) {
+        if (!seen) {
+            seen = true;
+            into = value;
         }
-        submitted.qsos.push_back(std::move(qso));
+    };
+    logs::CabrilloLine line;
+    while (reader.Next(line)) {
+        switch (line.kind) {
+        case logs::CabrilloLine::Kind::kTag:
+            if (line.tag == "CALLSIGN") {
+                first(hasCall, submitted.call, Upper(line.value));
+            } else if (line.tag == "CATEGORY") {
+                first(hasCategory, submitted.category, line.value);
+            } else if (line.tag == "CLAIMED-SCORE") {
+                first(hasClaimed, submitted.claimed, line.value);
+            }
+            break;
+        case logs::CabrilloLine::Kind::kQso:
+        case logs::CabrilloLine::Kind::kXQso:
+            submitted.qsos.push_back(ToRobotQso(line));
+            break;
+        case logs::CabrilloLine::Kind::kUnreadable:
+            break;
+        }
     }
     return submitted;
 }

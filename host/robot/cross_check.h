@@ -13,7 +13,8 @@
 
 namespace stats::logs {
 struct CabrilloLog;
-}
+struct CabrilloLine;
+} // namespace stats::logs
 
 namespace stats::robot {
 
@@ -34,9 +35,8 @@ struct RobotQso {
     std::int64_t minutes = 0; // minutes since 1970-01-01 00:00 UTC, as logged
     std::uint32_t freqKhz = 0;
     std::string rstSent, exchSent, rstRcvd, exchRcvd;
-    std::string countryPrefix; // "UA", "UA2", "UA9" for a home-country call, else empty
-    bool xQso = false;         // never counts for its own log
-    std::string refusal;       // why the module's rules (or the reader) refuse it, else empty
+    bool xQso = false;   // never counts for its own log
+    std::string refusal; // why the module's rules (or the reader) refuse it, else empty
 };
 
 struct SubmittedLog {
@@ -97,6 +97,10 @@ int CallDistance(std::string_view a, std::string_view b, int cap = 2);
 // the category, each QSO: and X-QSO: line with its number, a line that
 // cannot be read (or that the module's rules refuse) refused with the reason.
 SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log);
+// The same for one QSO: or X-QSO: line.
+RobotQso ToRobotQso(const logs::CabrilloLine& line);
+// The same straight from a log's text in UTF-8 (DecodeLogText), line by line.
+SubmittedLog ReadLogForCheck(std::string_view utf8Text);
 
 // "YYYY-MM-DD HHMM" of minutes since 1970 UTC, and back (false when the text
 // is not such a time).

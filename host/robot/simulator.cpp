@@ -320,7 +320,6 @@ class Simulator {
                 qso.rstSent = qso.rstRcvd = w.mode == 1 ? "59" : "599";
                 qso.exchSent = Serial(w.serialSent);
                 qso.exchRcvd = Serial(rcvd);
-                qso.countryPrefix = logs::CountryPrefixOfCall(w.call);
                 const CivilTime t = CivilOfMinutes(qso.minutes);
                 body += CabrilloQsoLine(calls_[i], qso.call, qso.freqKhz,
                                         FindContestMode(qso.hostMode)->cabrilloCode,
