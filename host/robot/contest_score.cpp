@@ -38,7 +38,8 @@ QsoReport ReportOf(const RobotQso& qso, const COleDateTime& time,
 
 std::string ModuleRefusal(const RobotQso& qso) {
     if (!IsContestMode(qso.hostMode)) {
-        return "not a contest mode: " + (qso.modeCode.empty() ? qso.hostMode : qso.modeCode);
+        return "not a contest mode: " +
+               std::string(qso.modeCode.empty() ? qso.hostMode : std::string_view(qso.modeCode));
     }
     if (qso.exchRcvd.empty() || qso.exchSent.empty()) {
         return "no exchange";

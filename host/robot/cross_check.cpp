@@ -694,8 +694,12 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
     qso.call = in.rcvdCall;
     qso.band = in.band;
     qso.modeCode = in.mode;
-    qso.hostMode = logs::CabrilloHostMode(in.mode);
-    qso.mode = ContestModeOf(qso.hostMode);
+    // The rules' own text of the mode, so that no line holds a copy; the
+    // name as read serves only the refusal below.
+    const std::string hostMode = logs::CabrilloHostMode(in.mode);
+    const ::stats::ContestMode* contestMode = FindContestMode(hostMode);
+    qso.hostMode = contestMode != nullptr ? contestMode->hostName : std::string_view(hostMode);
+    qso.mode = ContestModeOf(hostMode);
     qso.freqKhz = in.freqHz / 1000;
     qso.rstSent = in.sentRst;
     qso.exchSent = in.sentExch;
@@ -710,6 +714,9 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
         qso.refusal = "the frequency \"" + in.freq + "\" lies in no band";
     } else {
         qso.refusal = ModuleRefusal(qso);
+    }
+    if (contestMode == nullptr) {
+        qso.hostMode = std::string_view();
     }
     return qso;
 }

@@ -30,7 +30,9 @@ struct RobotQso {
     std::string call;     // the worked call as logged
     std::string band;     // the module's band name ("160m"); empty when none
     std::string modeCode; // the Cabrillo mode code as logged (CW, PH, DG...)
-    std::string hostMode; // the module's mode name ("CW", "SSB", "BPSK63")
+    // The module's mode name ("CW", "SSB", "BPSK63"), a text of the rules or
+    // a literal; empty for a mode the contest does not count, once read.
+    std::string_view hostMode;
     ContestMode mode = ContestMode::kNone;
     std::int64_t minutes = 0; // minutes since 1970-01-01 00:00 UTC, as logged
     std::uint32_t freqKhz = 0;

@@ -68,6 +68,13 @@ class Statement {
                                 SQLITE_TRANSIENT));
         return *this;
     }
+    // A text that outlives the statement's step, bound without a copy: a
+    // large contest's ubn.csv is a hundred megabytes.
+    Statement& BindLarge(int index, std::string_view text) {
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_STATIC));
+        return *this;
+    }
     Statement& BindBlob(int index, std::string_view bytes) {
         // A zero-length blob must still be a blob, not NULL.
         Check(bytes.empty() ? sqlite3_bind_zeroblob(stmt_, index, 0)
@@ -373,9 +380,9 @@ void LogStore::Publish(const Publication& publication) {
                 "DELETE FROM publication_stations");
     Statement head(db, "INSERT INTO publication (id, published_at, results_html, results_csv, "
                        "ubn_csv) VALUES (1, strftime('%Y-%m-%d %H:%M:%S', 'now'), ?1, ?2, ?3)");
-    head.Bind(1, publication.resultsHtml)
-        .Bind(2, publication.resultsCsv)
-        .Bind(3, publication.ubnCsv)
+    head.BindLarge(1, publication.resultsHtml)
+        .BindLarge(2, publication.resultsCsv)
+        .BindLarge(3, publication.ubnCsv)
         .Run();
     Statement one(db, "INSERT INTO publication_results (position, station, category, qsos, "
                       "confirmed, claimed, score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
