@@ -146,6 +146,7 @@ int Play(const Options& options) {
         outputs.Missing(summaryFile);
     }
     Say(ModesLine(run));
+    Say(ReplacedCharsLine(run));
     Say(RefusalLines(run.tally.Refusals().Groups()));
     if (const std::string note = run.tally.Span().Note(); !note.empty()) {
         Say(note + "\r\n");

@@ -84,6 +84,16 @@ std::string CountsLine(const PlayerRun& run) {
            ", not played: " + std::to_string(c.notPlayed) + " (" + stored + ")" + kEnd;
 }
 
+std::string ReplacedCharsLine(const PlayerRun& run) {
+    const OutcomeCounts& c = run.tally.Counts();
+    if (c.replacedChars == 0) {
+        return std::string();
+    }
+    return "Sent to the module as '?', beyond its code page (Windows-1251): " +
+           Plural(static_cast<int>(c.replacedChars), "character", "characters") + " in " +
+           Plural(c.recordsWithReplacedChars, "record", "records") + kEnd;
+}
+
 std::string ClaimedScoreLine(const PlayerRun& run) {
     if (run.kind != LogKind::kCabrillo) {
         return std::string();
@@ -137,6 +147,7 @@ std::string ReportHead(const PlayerRun& run) {
                        (run.kind == LogKind::kCabrillo ? " (Cabrillo)" : " (ADIF)") + kEnd;
     text += CountsLine(run);
     text += ClaimedScoreLine(run);
+    text += ReplacedCharsLine(run);
     if (c.refusedWithLine > 0) {
         text += "Refused with a line of their own: " +
                 Plural(c.refusedWithLine, "QSO, in ", "QSOs, in ") + UbnFileName(run.ownCall) +

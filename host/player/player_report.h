@@ -24,6 +24,11 @@ std::string CountsLine(const PlayerRun& run);
 // "Claimed score: claimed 1957, computed 1957\r\n"; empty for ADIF.
 std::string ClaimedScoreLine(const PlayerRun& run);
 
+// Texts the module could not take as written: "Sent to the module as '?',
+// beyond its code page (Windows-1251): 3 characters in 2 records\r\n"; empty
+// when there were none.
+std::string ReplacedCharsLine(const PlayerRun& run);
+
 // The stored QSOs by mode, since the summary's columns are CW and SSB only:
 // "PSK: 32 (CW 184 + SSB 112 + PSK 32 = 328 stored)\r\n"; empty when every
 // stored QSO is CW or SSB.

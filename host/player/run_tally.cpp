@@ -60,6 +60,8 @@ void RunTally::Add(const RecordAccount& record) {
     }
     counts_.freqNotes += record.freqNote.empty() ? 0 : 1;
     counts_.listedInReport += ListedInReport(record) ? 1 : 0;
+    counts_.replacedChars += record.replacedChars;
+    counts_.recordsWithReplacedChars += record.replacedChars > 0 ? 1 : 0;
     refusals_.Add(record);
     span_.Add(record.time);
     if (record.outcome == RecordOutcome::kAccepted) {

@@ -34,6 +34,10 @@ struct OutcomeCounts {
     int alreadyHeld = 0;
     int freqNotes = 0;
     int listedInReport = 0; // the records the report lists line by line
+    // Characters of the log's texts that Windows-1251, the module's code
+    // page, cannot hold: each reached the module as '?'.
+    std::size_t replacedChars = 0;
+    int recordsWithReplacedChars = 0;
 };
 
 // The report lists a record line by line when it did not count without a

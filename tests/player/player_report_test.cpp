@@ -70,6 +70,21 @@ TEST(PlayerReport, TheCountsLine) {
               "Records: 0, accepted: 0, refused: 0, not played: 0 (stored by the module: 5)\r\n");
 }
 
+TEST(PlayerReport, CharactersBeyondTheModulesCodePageAreCounted) {
+    PlayerRun run = SampleRun(LogKind::kAdif);
+    EXPECT_EQ(ReplacedCharsLine(run), "");
+    RecordAccount chinese = Record(1, RecordOutcome::kAccepted);
+    chinese.replacedChars = 2;
+    RecordAccount greek = Record(2, RecordOutcome::kRefusedWithLine, "No RX number");
+    greek.replacedChars = 1;
+    for (const RecordAccount& r : {chinese, greek, Record(3, RecordOutcome::kAccepted)}) {
+        run.tally.Add(r);
+    }
+    EXPECT_EQ(ReplacedCharsLine(run), "Sent to the module as '?', beyond its code page "
+                                      "(Windows-1251): 3 characters in 2 records\r\n");
+    EXPECT_NE(ReportHead(run).find(ReplacedCharsLine(run)), std::string::npos);
+}
+
 TEST(PlayerReport, ClaimedBesideComputed) {
     EXPECT_EQ(ClaimedScoreLine(SampleRun(LogKind::kCabrillo, "38")),
               "Claimed score: claimed 38, computed 38\r\n");
