@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "base/file_names.h"
+#include "host/html/html_escape.h"
 #include "host/logs/cp1251.h"
 #include "host/player/contest_figures.h"
 #include "host/player/html_text.h"

@@ -1,5 +1,5 @@
-// Texts as the contest page writes them: escaped so that the page reads the
-// same as HTML and as XML, and times, dates and frequencies in one layout.
+// Texts as the contest page writes them: times, dates and frequencies in one
+// layout (the escaping is host/html's, shared with the robot's pages).
 #pragma once
 
 #include <string>
@@ -8,13 +8,6 @@
 #include "base/ole_date_time.h"
 
 namespace stats::player {
-
-// A UTF-8 text with &, <, >, " and ' escaped; control characters other than
-// tab, line feed and carriage return, which neither HTML nor XML lets stand, become U+FFFD.
-std::string Html(std::string_view utf8);
-
-// A Windows-1251 text of the log or the module, in UTF-8 and escaped.
-std::string HtmlCp1251(std::string_view text);
 
 // "2024-02-18 09:00:14"; empty when the value names no date-time.
 std::string DateTimeText(const COleDateTime& time);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/html/html_escape.h"
 #include "host/player/html_text.h"
 
 namespace stats::player {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "base/file_names.h"
-#include "host/player/html_text.h"
+#include "host/html/html_escape.h"
 
 namespace stats::robot {
 namespace {
@@ -34,8 +34,7 @@ bool IsUtf8(std::string_view text) {
 
 // Every participant's text reaches a page through this one function.
 std::string Text(std::string_view participantText) {
-    return IsUtf8(participantText) ? player::Html(participantText)
-                                   : player::HtmlCp1251(participantText);
+    return IsUtf8(participantText) ? Html(participantText) : HtmlCp1251(participantText);
 }
 
 // The lines of a submitted file, line breaks taken off; [0] is line 1.

@@ -44,9 +44,10 @@ USES = {
     # The host library knows only the exports: the argument lists and the DLL.
     "host/library": ["base"] + ARGUMENT_LISTS,
     "host/logs": PORTABLE + ["host/library"],
-    "host/player": PORTABLE + ["host/library", "host/logs"],
-    # The robot shares the player's one escaping function for its pages.
-    "host/robot": PORTABLE + ["host/logs", "host/player/html_text.h"],
+    # The pages' one escaping function, over the readers' code page.
+    "host/html": PORTABLE + ["host/logs"],
+    "host/player": PORTABLE + ["host/library", "host/logs", "host/html"],
+    "host/robot": PORTABLE + ["host/logs", "host/html"],
     # Tests may reach every layer and the host side, and share the support
     # folder and the reference model.
     "tests": EVERY_LAYER + ["host", "tests/support", "tests/reference"],

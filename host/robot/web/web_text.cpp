@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "host/html/html_escape.h"
 #include "host/logs/cp1251.h"
-#include "host/player/html_text.h"
 
 namespace stats::robot::web {
 
@@ -56,7 +56,7 @@ std::string Utf8Text(std::string_view bytes) {
 }
 
 std::string HtmlText(std::string_view bytes) {
-    return player::Html(Utf8Text(bytes));
+    return Html(Utf8Text(bytes));
 }
 
 std::string LogSafe(std::string_view bytes, std::size_t limit) {
