@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "host/player/module_report.h"
 #include "host/player/play_log.h"
 #include "log/qso_entry.h"
 #include "log/ubn_file.h"
@@ -14,25 +15,6 @@ namespace {
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-// The module's request for the QSO, as the exports would hand it on: views
-// of the host QSO's texts.
-QsoReport ModuleReportOf(const host::HostQso& q) {
-    QsoReport r;
-    r.ownCall = q.ownCall;
-    r.workedCall = q.workedCall;
-    r.qsoTime = q.time;
-    r.freqHz = q.freqHz;
-    r.mode = q.mode;
-    r.rstSent = q.rstSent;
-    r.rstRcvd = q.rstRcvd;
-    r.exchSent = q.exchSent;
-    r.exchRcvd = q.exchRcvd;
-    r.countryPrefix = q.countryPrefix;
-    r.auxText = q.auxText;
-    r.band = q.band;
-    return r;
 }
 
 // The fingerprint of the record the module keeps of an accepted QSO, made

@@ -51,7 +51,9 @@ USES = {
     # Tests may reach every layer and the host side, and share the support
     # folder and the reference model.
     "tests": EVERY_LAYER + ["host", "tests/support", "tests/reference"],
-    "tests/support": EVERY_LAYER + ["host/library"],
+    # The module's request for a host QSO has one home, the player's, which
+    # asks the module's rules about the QSOs it plays.
+    "tests/support": EVERY_LAYER + ["host/library", "host/player/module_report.h"],
     # The reference model is a second writing: the platform's interfaces, the
     # exports' shell and the request it is handed, none of the module's logic.
     "tests/reference": ["base", "platform", "win32", "log/qso_report.h", "dll/export_target.h",

@@ -3,28 +3,13 @@
 // QSOs they also pass through the exports.
 #pragma once
 
-#include "host/library/host_calls.h"
-#include "log/qso_report.h"
+#include "host/player/module_report.h"
 
 namespace stats::testing {
 
-// The arguments the module reads, as the exports hand them on; views of the
-// QSO's texts, so the QSO must outlive the report.
+// The arguments the module reads, as the exports hand them on.
 inline QsoReport ReportOf(const host::HostQso& q) {
-    QsoReport r;
-    r.ownCall = q.ownCall;
-    r.workedCall = q.workedCall;
-    r.qsoTime = q.time;
-    r.freqHz = q.freqHz;
-    r.mode = q.mode;
-    r.rstSent = q.rstSent;
-    r.rstRcvd = q.rstRcvd;
-    r.exchSent = q.exchSent;
-    r.exchRcvd = q.exchRcvd;
-    r.countryPrefix = q.countryPrefix;
-    r.auxText = q.auxText;
-    r.band = q.band;
-    return r;
+    return player::ModuleReportOf(q);
 }
 
 } // namespace stats::testing
