@@ -13,21 +13,10 @@
 #include "host/logs/log_input.h"
 #include "host/logs/qso_mapping.h"
 #include "host/logs/text_encoding.h"
+#include "tests/fuzz/reader_fuzzing.h"
 
 namespace stats::fuzzing {
 namespace {
-
-[[noreturn]] void Broken(const char* what, int line) {
-    std::fprintf(stderr, "adif_reader_fuzzer:%d: broken: %s\n", line, what);
-    std::abort();
-}
-#define REQUIRE(condition) ((condition) ? (void)0 : Broken(#condition, __LINE__))
-
-bool ValidUtf8(std::string_view text) {
-    logs::Utf8Check check;
-    check.Take(text);
-    return check.Valid();
-}
 
 void ReadAs(std::string_view bytes, logs::TextEncoding encoding) {
     logs::MemorySource source(bytes);
@@ -62,9 +51,5 @@ void ReadAs(std::string_view bytes, logs::TextEncoding encoding) {
 } // namespace stats::fuzzing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace stats::fuzzing;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ReadAs(bytes, stats::logs::TextEncoding::kCp1251);
-    ReadAs(bytes, stats::logs::TextEncoding::kUtf8);
-    return 0;
+    return stats::fuzzing::ReadBothWays(data, size, stats::fuzzing::ReadAs);
 }

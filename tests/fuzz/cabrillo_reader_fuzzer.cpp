@@ -13,15 +13,10 @@
 #include "host/logs/cabrillo_mapping.h"
 #include "host/logs/cabrillo_reader.h"
 #include "host/logs/text_encoding.h"
+#include "tests/fuzz/reader_fuzzing.h"
 
 namespace stats::fuzzing {
 namespace {
-
-[[noreturn]] void Broken(const char* what, int line) {
-    std::fprintf(stderr, "cabrillo_reader_fuzzer:%d: broken: %s\n", line, what);
-    std::abort();
-}
-#define REQUIRE(condition) ((condition) ? (void)0 : Broken(#condition, __LINE__))
 
 bool BlankFree(const std::string& text) {
     for (char c : text) {
@@ -78,9 +73,5 @@ void ReadAs(std::string_view bytes, logs::TextEncoding encoding) {
 } // namespace stats::fuzzing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace stats::fuzzing;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ReadAs(bytes, stats::logs::TextEncoding::kCp1251);
-    ReadAs(bytes, stats::logs::TextEncoding::kUtf8);
-    return 0;
+    return stats::fuzzing::ReadBothWays(data, size, stats::fuzzing::ReadAs);
 }

@@ -14,21 +14,10 @@
 #include "host/logs/log_input.h"
 #include "host/logs/text_encoding.h"
 #include "host/logs/utf16_source.h"
+#include "tests/fuzz/reader_fuzzing.h"
 
 namespace stats::fuzzing {
 namespace {
-
-[[noreturn]] void Broken(const char* what, int line) {
-    std::fprintf(stderr, "log_encoding_fuzzer:%d: broken: %s\n", line, what);
-    std::abort();
-}
-#define REQUIRE(condition) ((condition) ? (void)0 : Broken(#condition, __LINE__))
-
-bool ValidUtf8(std::string_view text) {
-    logs::Utf8Check check;
-    check.Take(text);
-    return check.Valid();
-}
 
 // The check fed in two pieces split anywhere agrees with one piece.
 void CheckUtf8(std::string_view bytes) {
