@@ -37,6 +37,18 @@ void Fail(const httplib::Request& request, httplib::Response& response, int stat
     Answer(request, response, status, MessagePage(status, title, message), ErrorJson(message));
 }
 
+// The call an address names (its first match), or none after a 400 answer.
+std::optional<std::string> CallOfAddress(const httplib::Request& request,
+                                         httplib::Response& response) {
+    std::optional<std::string> call = CallFromAddress(request.matches[1].str());
+    if (!call) {
+        Fail(request, response, 400, "Bad call",
+             "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
+                 std::to_string(kMaxCallLength) + " of them.");
+    }
+    return call;
+}
+
 std::string StatusTitle(int status) {
     switch (status) {
     case 400:
@@ -194,11 +206,8 @@ void RobotSite::Upload(const httplib::Request& request, httplib::Response& respo
 }
 
 void RobotSite::ShowLog(const httplib::Request& request, httplib::Response& response) {
-    const std::optional<std::string> call = CallFromAddress(request.matches[1].str());
+    const std::optional<std::string> call = CallOfAddress(request, response);
     if (!call) {
-        Fail(request, response, 400, "Bad call",
-             "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
-                 std::to_string(kMaxCallLength) + " of them.");
         return;
     }
     std::optional<Acknowledgement> ack;
@@ -248,7 +257,8 @@ void RobotSite::Check(const httplib::Request& request, httplib::Response& respon
            CheckJson(at, logs.size()));
 }
 
-void RobotSite::Results(const httplib::Request& request, httplib::Response& response) {
+std::optional<Publication> RobotSite::PublishedOrFail(const httplib::Request& request,
+                                                      httplib::Response& response) {
     std::optional<Publication> publication;
     {
         const std::lock_guard<std::mutex> lock(storeMutex_);
@@ -256,30 +266,29 @@ void RobotSite::Results(const httplib::Request& request, httplib::Response& resp
     }
     if (!publication) {
         Fail(request, response, 404, "No results yet", "The results are not published yet.");
+    }
+    return publication;
+}
+
+void RobotSite::Results(const httplib::Request& request, httplib::Response& response) {
+    const std::optional<Publication> publication = PublishedOrFail(request, response);
+    if (!publication) {
         return;
     }
     Answer(request, response, 200, publication->resultsHtml, ResultsJson(*publication));
 }
 
 void RobotSite::ResultsCsv(const httplib::Request& request, httplib::Response& response) {
-    std::optional<Publication> publication;
-    {
-        const std::lock_guard<std::mutex> lock(storeMutex_);
-        publication = store_.Published();
-    }
+    const std::optional<Publication> publication = PublishedOrFail(request, response);
     if (!publication) {
-        Fail(request, response, 404, "No results yet", "The results are not published yet.");
         return;
     }
     response.set_content(publication->resultsCsv, "text/csv; charset=utf-8");
 }
 
 void RobotSite::Ubn(const httplib::Request& request, httplib::Response& response) {
-    const std::optional<std::string> call = CallFromAddress(request.matches[1].str());
+    const std::optional<std::string> call = CallOfAddress(request, response);
     if (!call) {
-        Fail(request, response, 400, "Bad call",
-             "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
-                 std::to_string(kMaxCallLength) + " of them.");
         return;
     }
     std::optional<StationPublication> station;

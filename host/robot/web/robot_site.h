@@ -44,6 +44,9 @@ class RobotSite {
     void Results(const httplib::Request& request, httplib::Response& response);
     void ResultsCsv(const httplib::Request& request, httplib::Response& response);
     void Ubn(const httplib::Request& request, httplib::Response& response);
+    // The published results, or none after a 404 answer.
+    std::optional<Publication> PublishedOrFail(const httplib::Request& request,
+                                               httplib::Response& response);
 
     LogStore store_;
     SiteOptions options_;
