@@ -5,24 +5,17 @@ there whole, and the store passes SQLite's integrity check.
 
 usage: crash_test.py STATS_ROBOT WORK_DIR [--clients N] [--logs N]"""
 
-import argparse
 import sqlite3
 import sys
 import threading
 import time
 
-from load_test import stored_calls, upload_all
+from load_test import load_arguments, stored_calls, upload_all
 from robot_web import Failures, Robot, call_of
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("exe")
-    parser.add_argument("work")
-    parser.add_argument("--clients", type=int, default=32)
-    parser.add_argument("--logs", type=int, default=2000)
-    parser.add_argument("--qsos", type=int, default=50)
-    args = parser.parse_args()
+    args = load_arguments()
     t = Failures()
     robot = Robot(args.exe, args.work).start()
     answers = {}

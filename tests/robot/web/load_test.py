@@ -57,14 +57,19 @@ def stored_calls(robot):
     return {log["call"]: log["qsos"] for log in answer["logs"]} if status == 200 else {}
 
 
-def main():
+def load_arguments():
+    """The server, its work folder and the size of the load."""
     parser = argparse.ArgumentParser()
     parser.add_argument("exe")
     parser.add_argument("work")
     parser.add_argument("--clients", type=int, default=32)
     parser.add_argument("--logs", type=int, default=2000)
     parser.add_argument("--qsos", type=int, default=50)
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    args = load_arguments()
     t = Failures()
     with Robot(args.exe, args.work) as robot:
         answers = {}
