@@ -9,6 +9,7 @@
 #include "host/logs/host_mode.h"
 #include "host/logs/qso_time.h"
 #include "rules/band_plan.h"
+#include "rules/modes.h"
 
 namespace stats::logs {
 namespace {
@@ -40,7 +41,10 @@ bool AllDigits(std::string_view text) {
 bool SplitReport(std::string_view text, const std::string& mode, std::string& report,
                  std::string& number) {
     text = TrimWhiteSpace(text);
-    const std::size_t digits = mode == "SSB" ? 2 : 3;
+    // Phone reports are readability and strength; the others add a tone.
+    const ContestMode* contestMode = FindContestMode(mode);
+    const bool phone = contestMode != nullptr && contestMode->group == ModeGroup::Phone;
+    const std::size_t digits = phone ? 2 : 3;
     if (text.size() <= digits || !AllDigits(text.substr(0, digits)) ||
         !IsWhiteSpace(text[digits])) {
         return false;
