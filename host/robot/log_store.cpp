@@ -414,8 +414,7 @@ void LogStore::Publish(const Publication& publication) {
 std::optional<Publication> LogStore::Published() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     ReadTransaction read(state_->db);
-    Statement head(state_->db,
-                   "SELECT published_at, results_html, results_csv, ubn_csv FROM publication");
+    Statement head(state_->db, "SELECT published_at, results_html, results_csv FROM publication");
     if (!head.Step()) {
         return std::nullopt;
     }
@@ -423,7 +422,6 @@ std::optional<Publication> LogStore::Published() {
     publication.publishedAt = head.Text(0);
     publication.resultsHtml = head.Text(1);
     publication.resultsCsv = head.Text(2);
-    publication.ubnCsv = head.Text(3);
     Statement rows(state_->db, "SELECT station, category, qsos, confirmed, claimed, score "
                                "FROM publication_results ORDER BY position");
     while (rows.Step()) {
@@ -437,6 +435,18 @@ std::optional<Publication> LogStore::Published() {
         publication.results.push_back(std::move(row));
     }
     return publication;
+}
+
+bool LogStore::IsPublished() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement any(state_->db, "SELECT 1 FROM publication");
+    return any.Step();
+}
+
+std::string LogStore::PublishedUbnCsv() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    Statement csv(state_->db, "SELECT ubn_csv FROM publication");
+    return csv.Step() ? csv.Text(0) : std::string();
 }
 
 std::optional<StationPublication> LogStore::PublishedStation(const std::string& fileBaseOrCall) {

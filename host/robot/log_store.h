@@ -66,7 +66,7 @@ struct Publication {
     std::string publishedAt; // UTC, "YYYY-MM-DD HH:MM:SS"; set by Publish
     std::string resultsHtml;
     std::string resultsCsv;
-    std::string ubnCsv;
+    std::string ubnCsv;             // large (a row a QSO line): Published() leaves it out
     std::vector<ResultRow> results; // the rows of resultsCsv, for JSON
     std::vector<StationPublication> stations;
 };
@@ -102,8 +102,13 @@ class LogStore {
 
     // Replaces the published results, in one transaction.
     void Publish(const Publication& publication);
-    // The latest publication without its stations' pages; none before the first.
+    // The latest publication without its stations' pages and its ubn.csv,
+    // which pages never show; none before the first.
     std::optional<Publication> Published();
+    // Whether anything was published yet, without reading it.
+    bool IsPublished();
+    // The latest publication's ubn.csv; empty before the first.
+    std::string PublishedUbnCsv();
     // One station's published report and page, by fileBase or call.
     std::optional<StationPublication> PublishedStation(const std::string& fileBaseOrCall);
 

@@ -156,6 +156,7 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     ScopedTempDir dir;
     LogStore store = LogStore::Open("store.sqlite");
     EXPECT_FALSE(store.Published().has_value());
+    EXPECT_FALSE(store.IsPublished());
     Publication first;
     first.resultsCsv = "old";
     first.stations.push_back({"R3OLD", "R3OLD", "old report", "<p>old</p>"});
@@ -172,7 +173,8 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     const std::optional<Publication> published = store.Published();
     ASSERT_TRUE(published.has_value());
     EXPECT_EQ(published->resultsCsv, second.resultsCsv);
-    EXPECT_EQ(published->ubnCsv, second.ubnCsv);
+    EXPECT_TRUE(published->ubnCsv.empty()); // read on its own
+    EXPECT_EQ(store.PublishedUbnCsv(), second.ubnCsv);
     ASSERT_EQ(published->results.size(), 1u);
     EXPECT_EQ(published->results[0].score, 6);
     EXPECT_FALSE(published->publishedAt.empty());

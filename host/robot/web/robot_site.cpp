@@ -171,7 +171,7 @@ void RobotSite::Home(const httplib::Request& request, httplib::Response& respons
     {
         const std::lock_guard<std::mutex> lock(storeMutex_);
         logs = store_.List();
-        published = store_.Published().has_value();
+        published = store_.IsPublished();
     }
     Answer(request, response, 200, UploadPage(logs, options_.limits.maxLogBytes, published),
            LogsJson(logs));
