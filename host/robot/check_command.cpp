@@ -1,11 +1,13 @@
 #include "host/robot/check_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "host/robot/acknowledgement.h"
 #include "host/robot/log_text.h"
+#include "host/robot/parallel_for.h"
 
 namespace stats::robot {
 namespace {
@@ -21,19 +23,59 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     }
 }
 
-void AddLog(CheckedContest& contest, const StoredLog& log) {
+// Logs are read a batch at a time, each batch's logs in parallel: the
+// store hands over the bytes on this thread alone, and only a batch's bytes
+// are in memory at once.
+constexpr std::size_t kBatch = 64;
+
+SubmittedLog ReadStoredLog(const StoredLog& log) {
     SubmittedLog submitted = ReadLogForCheck(DecodeLogText(log.rawBytes).utf8);
     submitted.category = log.category;
-    contest.logIds.push_back(log.logId);
-    contest.logs.push_back(std::move(submitted));
+    return submitted;
+}
+
+void AddBatch(CheckedContest& contest, std::vector<StoredLog>& batch) {
+    const std::size_t first = contest.logs.size();
+    contest.logs.resize(first + batch.size());
+    ParallelFor(batch.size(),
+                [&](std::size_t i) { contest.logs[first + i] = ReadStoredLog(batch[i]); });
+    for (const StoredLog& log : batch) {
+        contest.logIds.push_back(log.logId);
+    }
+    batch.clear();
+}
+
+// A station's report and its two pages, one for the web and one for the
+// output folder, from the log's text as submitted.
+struct RenderedStation {
+    StationPublication publication;
+    std::string filePage;
+};
+
+RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
+                              std::string_view rawBytes, PageLinks links, bool withFilePage) {
+    const SubmittedLog& log = contest.logs[i];
+    const LogResult& result = contest.results[i];
+    const std::string text = DecodeLogText(rawBytes).utf8;
+    RenderedStation station;
+    station.publication.call = log.call;
+    station.publication.fileBase = StationFileBase(log.call);
+    station.publication.ubnText = UbnReport(log, result, text);
+    station.publication.pageHtml = StationPage(log, result, text, links);
+    if (withFilePage) {
+        station.filePage = StationPage(log, result, text, PageLinks::kFiles);
+    }
+    return station;
 }
 
 } // namespace
 
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules) {
     CheckedContest contest;
+    contest.logs.resize(stored.size());
+    ParallelFor(stored.size(), [&](std::size_t i) { contest.logs[i] = ReadStoredLog(stored[i]); });
     for (const StoredLog& log : stored) {
-        AddLog(contest, log);
+        contest.logIds.push_back(log.logId);
     }
     contest.results = CrossCheck(contest.logs, rules);
     return contest;
@@ -41,7 +83,15 @@ CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules&
 
 CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     CheckedContest contest;
-    store.ForEachCountingLog([&contest](StoredLog&& log) { AddLog(contest, log); });
+    std::vector<StoredLog> batch;
+    batch.reserve(kBatch);
+    store.ForEachCountingLog([&](StoredLog&& log) {
+        batch.push_back(std::move(log));
+        if (batch.size() == kBatch) {
+            AddBatch(contest, batch);
+        }
+    });
+    AddBatch(contest, batch);
     contest.results = CrossCheck(contest.logs, rules);
     return contest;
 }
@@ -62,18 +112,27 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     WriteFile(root / "ubn.csv", publication.ubnCsv);
     WriteFile(root / "results.csv", publication.resultsCsv);
     WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
-    for (std::size_t i = 0; i < contest.logs.size(); ++i) {
-        const SubmittedLog& log = contest.logs[i];
-        const std::string raw = DecodeLogText(store.RawBytes(contest.logIds[i])).utf8;
-        StationPublication station;
-        station.call = log.call;
-        station.fileBase = StationFileBase(log.call);
-        station.ubnText = UbnReport(log, contest.results[i], raw);
-        station.pageHtml = StationPage(log, contest.results[i], raw, PageLinks::kWeb);
-        WriteFile(root / "ubn" / (station.fileBase + ".txt"), station.ubnText);
-        WriteFile(root / "ubn" / (station.fileBase + ".html"),
-                  StationPage(log, contest.results[i], raw, PageLinks::kFiles));
-        publication.stations.push_back(std::move(station));
+    // The stations a batch at a time: their bytes read from the store here,
+    // their pages rendered in parallel, the files written here in order.
+    publication.stations.reserve(contest.logs.size());
+    std::vector<std::string> raw;
+    std::vector<RenderedStation> rendered;
+    for (std::size_t first = 0; first < contest.logs.size(); first += kBatch) {
+        const std::size_t count = std::min(kBatch, contest.logs.size() - first);
+        raw.resize(count);
+        rendered.assign(count, RenderedStation());
+        for (std::size_t k = 0; k < count; ++k) {
+            raw[k] = store.RawBytes(contest.logIds[first + k]);
+        }
+        ParallelFor(count, [&](std::size_t k) {
+            rendered[k] = RenderStation(contest, first + k, raw[k], PageLinks::kWeb, true);
+        });
+        for (RenderedStation& station : rendered) {
+            const std::string& fileBase = station.publication.fileBase;
+            WriteFile(root / "ubn" / (fileBase + ".txt"), station.publication.ubnText);
+            WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
+            publication.stations.push_back(std::move(station.publication));
+        }
     }
     store.Publish(publication);
 }
@@ -85,14 +144,13 @@ Publication RenderPublication(const CheckedContest& contest, const std::vector<S
     publication.resultsCsv = ResultsCsv(publication.results);
     publication.resultsHtml = ResultsPage(publication.results, links);
     publication.ubnCsv = UbnCsv(contest.logs, contest.results);
-    for (std::size_t i = 0; i < contest.logs.size(); ++i) {
-        StationPublication station;
-        station.call = contest.logs[i].call;
-        station.fileBase = StationFileBase(station.call);
-        const std::string text = DecodeLogText(stored[i].rawBytes).utf8;
-        station.ubnText = UbnReport(contest.logs[i], contest.results[i], text);
-        station.pageHtml = StationPage(contest.logs[i], contest.results[i], text, links);
-        publication.stations.push_back(std::move(station));
+    std::vector<RenderedStation> rendered(contest.logs.size());
+    ParallelFor(contest.logs.size(), [&](std::size_t i) {
+        rendered[i] = RenderStation(contest, i, stored[i].rawBytes, links, false);
+    });
+    publication.stations.reserve(rendered.size());
+    for (RenderedStation& station : rendered) {
+        publication.stations.push_back(std::move(station.publication));
     }
     return publication;
 }

@@ -5,6 +5,7 @@
 
 #include "base/file_names.h"
 #include "host/html/html_escape.h"
+#include "host/robot/parallel_for.h"
 
 namespace stats::robot {
 namespace {
@@ -214,6 +215,33 @@ std::string VerdictTable(const std::string& rows) {
            rows + "</tbody></table>\n";
 }
 
+// A log's rows of ubn.csv.
+void AppendUbnRows(std::string& csv, const SubmittedLog& log, const LogResult& result) {
+    const std::string station = CsvField(log.call);
+    for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
+        const RobotQso& qso = log.qsos[i];
+        const QsoVerdict& verdict = result.verdicts[i];
+        csv += station;
+        csv += ',';
+        csv += std::to_string(qso.line);
+        csv += ',';
+        AppendCsvField(csv, qso.call);
+        csv += ',';
+        AppendCsvField(csv, qso.band);
+        csv += ',';
+        AppendCsvField(csv, qso.modeCode);
+        csv += ',';
+        if (qso.minutes != 0) { // a line whose time cannot be read has none
+            AppendMinutesText(csv, qso.minutes);
+        }
+        csv += ',';
+        csv += VerdictName(verdict.verdict);
+        csv += ',';
+        AppendCsvField(csv, verdict.detail);
+        csv += '\n';
+    }
+}
+
 } // namespace
 
 void AppendCsvField(std::string& out, std::string_view text) {
@@ -242,38 +270,27 @@ std::string StationFileBase(std::string_view call) {
 }
 
 std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results) {
-    // Two million rows for a large contest: appended to one reserved text,
-    // with no stream and no formatting call per row.
+    // Two million rows for a large contest: rendered with no stream and no
+    // formatting call per row, a batch of logs at a time, each log's rows
+    // on their own (in parallel), then appended to one reserved text, so
+    // that only a batch's rows are ever held twice.
+    const std::size_t count = std::min(logs.size(), results.size());
     std::size_t lines = 0;
-    for (const SubmittedLog& log : logs) {
-        lines += log.qsos.size();
+    for (std::size_t l = 0; l < count; ++l) {
+        lines += logs[l].qsos.size();
     }
     std::string csv = "station,line,call,band,mode,time,verdict,detail\n";
     csv.reserve(csv.size() + lines * 64);
-    for (std::size_t l = 0; l < logs.size() && l < results.size(); ++l) {
-        const SubmittedLog& log = logs[l];
-        const std::string station = CsvField(log.call);
-        for (std::size_t i = 0; i < log.qsos.size() && i < results[l].verdicts.size(); ++i) {
-            const RobotQso& qso = log.qsos[i];
-            const QsoVerdict& verdict = results[l].verdicts[i];
-            csv += station;
-            csv += ',';
-            csv += std::to_string(qso.line);
-            csv += ',';
-            AppendCsvField(csv, qso.call);
-            csv += ',';
-            AppendCsvField(csv, qso.band);
-            csv += ',';
-            AppendCsvField(csv, qso.modeCode);
-            csv += ',';
-            if (qso.minutes != 0) { // a line whose time cannot be read has none
-                AppendMinutesText(csv, qso.minutes);
-            }
-            csv += ',';
-            csv += VerdictName(verdict.verdict);
-            csv += ',';
-            AppendCsvField(csv, verdict.detail);
-            csv += '\n';
+    constexpr std::size_t kBatch = 64;
+    std::vector<std::string> parts(kBatch);
+    for (std::size_t first = 0; first < count; first += kBatch) {
+        const std::size_t size = std::min(kBatch, count - first);
+        ParallelFor(size, [&](std::size_t k) {
+            parts[k].clear();
+            AppendUbnRows(parts[k], logs[first + k], results[first + k]);
+        });
+        for (std::size_t k = 0; k < size; ++k) {
+            csv += parts[k];
         }
     }
     return csv;

@@ -10,6 +10,7 @@
 #include "host/logs/cabrillo_reader.h"
 #include "host/logs/host_mode.h"
 #include "host/robot/contest_score.h"
+#include "host/robot/parallel_for.h"
 #include "rules/modes.h"
 #include "rules/round.h"
 
@@ -145,38 +146,41 @@ class Checker {
     }
 
     // Refused lines and repeats within a round are judged before any
-    // matching, from the log alone.
+    // matching, from the log alone: each log on its own, in parallel.
     void MarkRefusedAndDupes() {
-        tsl::robin_map<std::uint64_t, bool> worked; // call, mode, round; one log at a time
-        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-            worked.clear();
-            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
-                const std::uint32_t line = firstLine_[i] + static_cast<std::uint32_t>(q);
-                const RobotQso& qso = logs_[i].qsos[q];
-                QsoVerdict& verdict = VerdictOf(line);
-                if (!qso.refusal.empty()) {
-                    verdict.verdict = Verdict::kRefused;
-                    verdict.detail = qso.refusal;
-                    continue;
-                }
-                if (!qso.xQso) {
-                    const std::int64_t round = RoundOf(CivilOfMinutes(qso.minutes));
-                    if (round != kNoRound) {
-                        const std::uint64_t key =
-                            (static_cast<std::uint64_t>(facts_[line].call) << 32) ^
-                            (static_cast<std::uint64_t>(qso.mode) << 30) ^
-                            (static_cast<std::uint64_t>(round) & 0x3fffffffu);
-                        if (!worked.emplace(key, true).second) {
-                            verdict.verdict = Verdict::kDupe;
-                            verdict.detail = "worked before in this round";
-                            continue;
-                        }
+        ParallelFor(logs_.size(), [this](std::size_t i) {
+            MarkRefusedAndDupesOf(static_cast<std::uint32_t>(i));
+        });
+        GroupByPair();
+    }
+
+    void MarkRefusedAndDupesOf(std::uint32_t i) {
+        tsl::robin_map<std::uint64_t, bool> worked; // call, mode, round
+        for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+            const std::uint32_t line = firstLine_[i] + static_cast<std::uint32_t>(q);
+            const RobotQso& qso = logs_[i].qsos[q];
+            QsoVerdict& verdict = VerdictOf(line);
+            if (!qso.refusal.empty()) {
+                verdict.verdict = Verdict::kRefused;
+                verdict.detail = qso.refusal;
+                continue;
+            }
+            if (!qso.xQso) {
+                const std::int64_t round = RoundOf(CivilOfMinutes(qso.minutes));
+                if (round != kNoRound) {
+                    const std::uint64_t key =
+                        (static_cast<std::uint64_t>(facts_[line].call) << 32) ^
+                        (static_cast<std::uint64_t>(qso.mode) << 30) ^
+                        (static_cast<std::uint64_t>(round) & 0x3fffffffu);
+                    if (!worked.emplace(key, true).second) {
+                        verdict.verdict = Verdict::kDupe;
+                        verdict.detail = "worked before in this round";
+                        continue;
                     }
                 }
-                facts_[line].candidate = true;
             }
+            facts_[line].candidate = true;
         }
-        GroupByPair();
     }
 
     // The lines of each band, mode and pair of calls, in one array: bucketed
@@ -315,14 +319,28 @@ class Checker {
     }
 
     // Within each pair's lines, the nearest in time first, inside the window.
+    // A group's lines belong to no other group, so groups are matched in
+    // parallel, a run of them at a time.
     void MatchExactly() {
+        const std::size_t groups = groupStart_.size() - 1;
+        constexpr std::size_t kRuns = 256;
+        const std::size_t perRun = (groups + kRuns - 1) / kRuns;
+        ParallelFor(kRuns, [&](std::size_t run) {
+            const std::size_t first = std::min(groups, run * perRun);
+            MatchGroups(first, std::min(groups, first + perRun));
+        });
+        groupLines_ = {};
+        groupStart_ = {};
+    }
+
+    void MatchGroups(std::size_t firstGroup, std::size_t endGroup) {
         struct Pairing {
             std::int64_t gap;
             std::uint32_t a, b;
         };
         std::vector<std::uint32_t> sideA, sideB;
         std::vector<Pairing> pairings;
-        for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
+        for (std::size_t g = firstGroup; g < endGroup; ++g) {
             SplitGroup(g, sideA, sideB);
             pairings.clear();
             for (std::uint32_t a : sideA) {
@@ -345,8 +363,6 @@ class Checker {
                 }
             }
         }
-        groupLines_ = {};
-        groupStart_ = {};
     }
 
     // One side of a matched pair (or of a bust and the line it explains):
@@ -454,55 +470,60 @@ class Checker {
         }
     }
 
+    // Each log's credit and score on its own, the module's scoring of a
+    // log being the costliest part: in parallel.
     std::vector<LogResult> Results() {
-        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-            LogResult& result = results_[i];
-            result.clockOffsetMinutes = static_cast<int>(offsets_[i]);
-            std::vector<const RobotQso*> credited;
-            long long penalties = 0;
-            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
-                const RobotQso& qso = logs_[i].qsos[q];
-                QsoVerdict& verdict = result.verdicts[q];
-                if (qso.xQso) {
-                    // Never counts for its own log, whatever it matched.
-                    verdict.detail = verdict.detail.empty() ? "X-QSO" : "X-QSO; " + verdict.detail;
-                    continue;
-                }
-                int penalty = 0;
-                switch (verdict.verdict) {
-                case Verdict::kOk:
-                    verdict.credited = true;
-                    break;
-                case Verdict::kUnique:
-                    verdict.credited = rules_.creditUnique;
-                    break;
-                case Verdict::kNoLog:
-                    verdict.credited = rules_.creditNoLog;
-                    break;
-                case Verdict::kNil:
-                    penalty = rules_.penaltyNil;
-                    break;
-                case Verdict::kBusted:
-                    penalty = rules_.penaltyBusted;
-                    break;
-                case Verdict::kBadExchange:
-                    penalty = rules_.penaltyBadExchange;
-                    break;
-                default:
-                    break;
-                }
-                if (penalty != 0) {
-                    verdict.penalty = penalty * QsoPoints(qso);
-                    penalties += verdict.penalty;
-                }
-                if (verdict.credited) {
-                    credited.push_back(&qso);
-                }
-            }
-            result.confirmed = credited.size();
-            result.score = ContestScore(credited) - penalties;
-        }
+        ParallelFor(logs_.size(),
+                    [this](std::size_t i) { ResultOf(static_cast<std::uint32_t>(i)); });
         return std::move(results_);
+    }
+
+    void ResultOf(std::uint32_t i) {
+        LogResult& result = results_[i];
+        result.clockOffsetMinutes = static_cast<int>(offsets_[i]);
+        std::vector<const RobotQso*> credited;
+        long long penalties = 0;
+        for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+            const RobotQso& qso = logs_[i].qsos[q];
+            QsoVerdict& verdict = result.verdicts[q];
+            if (qso.xQso) {
+                // Never counts for its own log, whatever it matched.
+                verdict.detail = verdict.detail.empty() ? "X-QSO" : "X-QSO; " + verdict.detail;
+                continue;
+            }
+            int penalty = 0;
+            switch (verdict.verdict) {
+            case Verdict::kOk:
+                verdict.credited = true;
+                break;
+            case Verdict::kUnique:
+                verdict.credited = rules_.creditUnique;
+                break;
+            case Verdict::kNoLog:
+                verdict.credited = rules_.creditNoLog;
+                break;
+            case Verdict::kNil:
+                penalty = rules_.penaltyNil;
+                break;
+            case Verdict::kBusted:
+                penalty = rules_.penaltyBusted;
+                break;
+            case Verdict::kBadExchange:
+                penalty = rules_.penaltyBadExchange;
+                break;
+            default:
+                break;
+            }
+            if (penalty != 0) {
+                verdict.penalty = penalty * QsoPoints(qso);
+                penalties += verdict.penalty;
+            }
+            if (verdict.credited) {
+                credited.push_back(&qso);
+            }
+        }
+        result.confirmed = credited.size();
+        result.score = ContestScore(credited) - penalties;
     }
 
     const std::vector<SubmittedLog>& logs_;
