@@ -30,8 +30,10 @@ std::string TagOf(std::string_view line) {
     return tag;
 }
 
-std::vector<std::string> Fields(std::string_view text) {
-    std::vector<std::string> fields;
+// Views of `text`, which must outlive them.
+std::vector<std::string_view> Fields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    fields.reserve(12); // a QSO line's columns, at one allocation
     std::size_t at = 0;
     while (at < text.size()) {
         while (at < text.size() && IsWhiteSpace(text[at])) {
@@ -42,7 +44,7 @@ std::vector<std::string> Fields(std::string_view text) {
             ++at;
         }
         if (at > start) {
-            fields.emplace_back(text.substr(start, at - start));
+            fields.push_back(text.substr(start, at - start));
         }
     }
     return fields;
@@ -79,11 +81,11 @@ constexpr Designator kDesignators[] = {
 
 // The band and frequency of the first column; a reason when there is none.
 std::string ReadFrequency(CabrilloQso& qso) {
+    std::string upper;
+    for (char c : qso.freq) {
+        upper += Upper(c);
+    }
     for (const Designator& designator : kDesignators) {
-        std::string upper;
-        for (char c : qso.freq) {
-            upper += Upper(c);
-        }
         if (upper == designator.name) {
             qso.band = designator.band;
             qso.freqHz = designator.hz;
@@ -116,13 +118,13 @@ enum Column : std::size_t {
 };
 
 void ReadQsoFields(CabrilloLine& line) {
-    const std::vector<std::string> fields = Fields(line.value);
+    const std::vector<std::string_view> fields = Fields(line.value);
     CabrilloQso& qso = line.qso;
     std::string* columns[] = {&qso.freq,     &qso.mode,     &qso.date,       &qso.time,
                               &qso.sentCall, &qso.sentRst,  &qso.sentExch,   &qso.rcvdCall,
                               &qso.rcvdRst,  &qso.rcvdExch, &qso.transmitter};
     for (std::size_t i = 0; i < fields.size() && i <= kColumns; ++i) {
-        *columns[i] = fields[i];
+        columns[i]->assign(fields[i].data(), fields[i].size());
     }
     if (fields.size() < kColumns || fields.size() > kColumns + 1) {
         line.problem = "the QSO line has " + std::to_string(fields.size()) +
@@ -132,6 +134,27 @@ void ReadQsoFields(CabrilloLine& line) {
         return;
     }
     line.problem = ReadFrequency(qso);
+}
+
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Empties every field of the line for the next one, keeping the texts'
+// room: a log's lines are read into one CabrilloLine after another.
+void Reset(CabrilloLine& line) {
+    line.kind = CabrilloLine::Kind::kTag;
+    line.number = 0;
+    line.text.clear();
+    line.tag.clear();
+    line.value.clear();
+    line.qso = CabrilloQso();
+    line.problem.clear();
 }
 
 } // namespace
@@ -181,7 +204,12 @@ bool CabrilloReader::NextRawLine(std::string& line) {
     if (!raw.empty() && raw.back() == '\r') {
         raw.remove_suffix(1);
     }
-    line = Utf8Text(raw, encoding_);
+    // ASCII reads the same in every encoding the reader takes.
+    if (IsAscii(raw)) {
+        line.assign(raw.data(), raw.size());
+    } else {
+        line = Utf8Text(raw, encoding_);
+    }
     at_ = next;
     ++lineNumber_;
     return true;
@@ -237,7 +265,7 @@ bool CabrilloReader::Next(CabrilloLine& line) {
         if (TrimWhiteSpace(text).empty()) {
             continue;
         }
-        line = CabrilloLine();
+        Reset(line);
         line.number = lineNumber_;
         line.text = text;
         line.tag = TagOf(text);
@@ -247,7 +275,8 @@ bool CabrilloReader::Next(CabrilloLine& line) {
             return true;
         }
         const std::string_view trimmed = TrimWhiteSpace(text);
-        line.value = std::string(TrimWhiteSpace(trimmed.substr(trimmed.find(':') + 1)));
+        const std::string_view value = TrimWhiteSpace(trimmed.substr(trimmed.find(':') + 1));
+        line.value.assign(value.data(), value.size());
         if (line.tag == "QSO" || line.tag == "X-QSO") {
             line.kind = line.tag == "QSO" ? CabrilloLine::Kind::kQso : CabrilloLine::Kind::kXQso;
             ReadQsoFields(line);

@@ -29,7 +29,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 constexpr std::size_t kBatch = 64;
 
 SubmittedLog ReadStoredLog(const StoredLog& log) {
-    SubmittedLog submitted = ReadLogForCheck(DecodeLogText(log.rawBytes).utf8);
+    std::string decoded;
+    bool marked = false;
+    SubmittedLog submitted = ReadLogForCheck(DecodeLogText(log.rawBytes, decoded, marked));
     submitted.category = log.category;
     return submitted;
 }
@@ -56,7 +58,9 @@ RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
                               std::string_view rawBytes, PageLinks links, bool withFilePage) {
     const SubmittedLog& log = contest.logs[i];
     const LogResult& result = contest.results[i];
-    const std::string text = DecodeLogText(rawBytes).utf8;
+    std::string decoded;
+    bool marked = false;
+    const std::string_view text = DecodeLogText(rawBytes, decoded, marked);
     RenderedStation station;
     station.publication.call = log.call;
     station.publication.fileBase = StationFileBase(log.call);

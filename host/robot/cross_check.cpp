@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <tsl/robin_map.h>
+#include <tsl/robin_set.h>
 #include <utility>
 
 #include "host/logs/byte_source.h"
@@ -42,6 +43,17 @@ bool SameExchange(std::string_view a, std::string_view b) {
     }
     return a == b;
 }
+
+// A key's bits all mixed into the low ones: the table's slot is taken from
+// those, and a dupe key's low bits hold only the round.
+struct MixedKeyHash {
+    std::size_t operator()(std::uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key);
+    }
+};
 
 // Everything the check keeps per QSO line, by the line's number across all
 // logs; the texts stay in the submitted logs.
@@ -155,7 +167,8 @@ class Checker {
     }
 
     void MarkRefusedAndDupesOf(std::uint32_t i) {
-        tsl::robin_map<std::uint64_t, bool> worked; // call, mode, round
+        tsl::robin_set<std::uint64_t, MixedKeyHash> worked; // call, mode, round
+        worked.reserve(logs_[i].qsos.size());
         for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
             const std::uint32_t line = firstLine_[i] + static_cast<std::uint32_t>(q);
             const RobotQso& qso = logs_[i].qsos[q];
@@ -172,7 +185,7 @@ class Checker {
                         (static_cast<std::uint64_t>(facts_[line].call) << 32) ^
                         (static_cast<std::uint64_t>(qso.mode) << 30) ^
                         (static_cast<std::uint64_t>(round) & 0x3fffffffu);
-                    if (!worked.emplace(key, true).second) {
+                    if (!worked.insert(key).second) {
                         verdict.verdict = Verdict::kDupe;
                         verdict.detail = "worked before in this round";
                         continue;

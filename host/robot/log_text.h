@@ -16,5 +16,9 @@ struct LogText {
 };
 
 LogText DecodeLogText(std::string_view rawBytes);
+// The same without a copy where none is needed: a view of `rawBytes` when
+// they are UTF-8 already (the usual log), else of `storage`, which then
+// holds the decoded text.
+std::string_view DecodeLogText(std::string_view rawBytes, std::string& storage, bool& marked);
 
 } // namespace stats::robot
