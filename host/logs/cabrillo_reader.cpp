@@ -235,7 +235,7 @@ bool CabrilloReader::Next(CabrilloLine& line) {
     if (ended_) {
         return false;
     }
-    std::string text;
+    std::string& text = rawLine_;
     if (!started_) {
         // Remember where each line begins, to read START-OF-LOG: as a tag.
         std::size_t start = at_;

@@ -84,6 +84,7 @@ class CabrilloReader {
     bool started_ = false;
     bool ended_ = false;
     std::vector<std::string> notes_;
+    std::string rawLine_; // the line being read, its room kept from line to line
 };
 
 // A whole log, for a log checker.

@@ -779,6 +779,12 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
     logs::MemorySource source(utf8Text);
     logs::CabrilloReader reader(source, logs::TextEncoding::kUtf8);
     SubmittedLog submitted;
+    // Room for a QSO a line, the log's QSOs being nearly all of its lines;
+    // no more than its text could hold (a QSO line takes 24 characters at
+    // the least), so that a text of blank lines reserves nothing to speak of.
+    constexpr std::size_t kShortestQsoLine = 24;
+    const auto lines = static_cast<std::size_t>(std::count(utf8Text.begin(), utf8Text.end(), '\n'));
+    submitted.qsos.reserve(std::min(lines + 1, utf8Text.size() / kShortestQsoLine + 1));
     bool hasCall = false, hasCategory = false, hasClaimed = false;
     auto first = [](bool& seen, std::string& into, const std::string& value) {
         if (!seen) {
@@ -805,6 +811,10 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
         case logs::CabrilloLine::Kind::kUnreadable:
             break;
         }
+    }
+    // A log of much text besides its QSOs gives back the room it did not use.
+    if (submitted.qsos.capacity() > submitted.qsos.size() + submitted.qsos.size() / 8 + 64) {
+        submitted.qsos.shrink_to_fit();
     }
     return submitted;
 }
