@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <stdexcept>
 
 #include "host/robot/acknowledgement.h"
+#include "host/robot/log_batch_reader.h"
 #include "host/robot/log_text.h"
 #include "host/robot/parallel_for.h"
 
@@ -23,29 +25,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     }
 }
 
-// Logs are read a batch at a time, each batch's logs in parallel: the
-// store hands over the bytes on this thread alone, and only a batch's bytes
-// are in memory at once.
+// The stations' pages are rendered a batch at a time, in parallel.
 constexpr std::size_t kBatch = 64;
-
-SubmittedLog ReadStoredLog(const StoredLog& log) {
-    std::string decoded;
-    bool marked = false;
-    SubmittedLog submitted = ReadLogForCheck(DecodeLogText(log.rawBytes, decoded, marked));
-    submitted.category = log.category;
-    return submitted;
-}
-
-void AddBatch(CheckedContest& contest, std::vector<StoredLog>& batch) {
-    const std::size_t first = contest.logs.size();
-    contest.logs.resize(first + batch.size());
-    ParallelFor(batch.size(),
-                [&](std::size_t i) { contest.logs[first + i] = ReadStoredLog(batch[i]); });
-    for (const StoredLog& log : batch) {
-        contest.logIds.push_back(log.logId);
-    }
-    batch.clear();
-}
 
 // A station's report and its two pages, one for the web and one for the
 // output folder, from the log's text as submitted.
@@ -87,15 +68,12 @@ CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules&
 
 CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     CheckedContest contest;
-    std::vector<StoredLog> batch;
-    batch.reserve(kBatch);
+    LogBatchReader reader(contest.logs);
     store.ForEachCountingLog([&](StoredLog&& log) {
-        batch.push_back(std::move(log));
-        if (batch.size() == kBatch) {
-            AddBatch(contest, batch);
-        }
+        contest.logIds.push_back(log.logId);
+        reader.Add(std::move(log));
     });
-    AddBatch(contest, batch);
+    reader.Finish();
     contest.results = CrossCheck(contest.logs, rules);
     return contest;
 }
@@ -113,7 +91,11 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     publication.resultsCsv = ResultsCsv(publication.results);
     publication.resultsHtml = ResultsPage(publication.results, PageLinks::kWeb);
     publication.ubnCsv = UbnCsv(contest.logs, contest.results);
-    WriteFile(root / "ubn.csv", publication.ubnCsv);
+    // The large ubn.csv goes to its file while the rest is rendered and
+    // published; the text is only read meanwhile, and the wait (with its
+    // failure, if any) comes before the publication is let go.
+    std::future<void> ubnCsvWritten =
+        std::async(std::launch::async, [&] { WriteFile(root / "ubn.csv", publication.ubnCsv); });
     WriteFile(root / "results.csv", publication.resultsCsv);
     WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
     // The stations a batch at a time: their bytes read from the store here,
@@ -139,6 +121,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
         }
     }
     store.Publish(publication);
+    ubnCsvWritten.get();
 }
 
 Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored,

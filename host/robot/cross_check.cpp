@@ -107,6 +107,17 @@ class Checker {
     }
 
     std::uint32_t BandModeNumber(const RobotQso& qso) {
+        // A log's lines mostly keep the band and mode of the line before.
+        if (lastBandMode_ != kNone && qso.mode == lastMode_ && qso.band == lastBand_) {
+            return lastBandMode_;
+        }
+        lastBandMode_ = LookUpBandMode(qso);
+        lastMode_ = qso.mode;
+        lastBand_ = qso.band;
+        return lastBandMode_;
+    }
+
+    std::uint32_t LookUpBandMode(const RobotQso& qso) {
         const std::string key = qso.band + '\t' + std::to_string(static_cast<int>(qso.mode));
         const auto it = bandModes_.find(key);
         if (it != bandModes_.end()) {
@@ -272,8 +283,21 @@ class Checker {
                 samples.push_back({b.log, a.log, b.minutes - a.minutes});
             }
         }
-        std::sort(samples.begin(), samples.end(),
-                  [](const Sample& x, const Sample& y) { return x.log < y.log; });
+        // By log, in one counting pass.
+        std::vector<std::size_t> byLog(logs_.size() + 1, 0);
+        for (const Sample& sample : samples) {
+            ++byLog[sample.log + 1];
+        }
+        for (std::size_t i = 1; i < byLog.size(); ++i) {
+            byLog[i] += byLog[i - 1];
+        }
+        {
+            std::vector<Sample> sorted(samples.size());
+            for (const Sample& sample : samples) {
+                sorted[byLog[sample.log]++] = sample;
+            }
+            samples.swap(sorted);
+        }
         constexpr std::size_t kFewest = 3;
         std::vector<std::int64_t> values;
         for (int pass = 0; pass < 3; ++pass) {
@@ -553,6 +577,9 @@ class Checker {
     std::vector<std::uint32_t> firstLogger_; // by call number: the first log naming it
     std::vector<bool> loggedByOthers_;       // by call number: a second log names it
     tsl::robin_map<std::string, std::uint32_t> bandModes_;
+    std::uint32_t lastBandMode_ = kNone; // the last one looked up, of:
+    ContestMode lastMode_ = ContestMode::kNone;
+    std::string lastBand_;
 
     std::vector<std::uint32_t> groupStart_; // groups' lines: groupLines_[start[g], start[g+1])
     std::vector<std::uint32_t> groupLines_;
