@@ -98,28 +98,48 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
         std::async(std::launch::async, [&] { WriteFile(root / "ubn.csv", publication.ubnCsv); });
     WriteFile(root / "results.csv", publication.resultsCsv);
     WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
-    // The stations a batch at a time: their bytes read from the store here,
-    // their pages rendered in parallel, the files written here in order.
-    publication.stations.reserve(contest.logs.size());
-    std::vector<std::string> raw;
-    std::vector<RenderedStation> rendered;
-    for (std::size_t first = 0; first < contest.logs.size(); first += kBatch) {
-        const std::size_t count = std::min(kBatch, contest.logs.size() - first);
-        raw.resize(count);
-        rendered.assign(count, RenderedStation());
-        for (std::size_t k = 0; k < count; ++k) {
-            raw[k] = store.RawBytes(contest.logIds[first + k]);
+    // The stations a batch at a time, in a pipeline: while one batch's
+    // pages are rendered on the other threads, this one (the store's only)
+    // reads the next batch's bytes and writes the batch before's files.
+    const std::size_t stations = contest.logs.size();
+    publication.stations.reserve(stations);
+    std::vector<std::string> raw, nextRaw;
+    std::vector<RenderedStation> rendered, done;
+    auto readBatch = [&](std::size_t first, std::vector<std::string>& into) {
+        into.resize(std::min(kBatch, stations - first));
+        for (std::size_t k = 0; k < into.size(); ++k) {
+            into[k] = store.RawBytes(contest.logIds[first + k]);
         }
-        ParallelFor(count, [&](std::size_t k) {
-            rendered[k] = RenderStation(contest, first + k, raw[k], PageLinks::kWeb, true);
-        });
-        for (RenderedStation& station : rendered) {
+    };
+    auto writeDone = [&] {
+        for (RenderedStation& station : done) {
             const std::string& fileBase = station.publication.fileBase;
             WriteFile(root / "ubn" / (fileBase + ".txt"), station.publication.ubnText);
             WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
             publication.stations.push_back(std::move(station.publication));
         }
+        done.clear();
+    };
+    std::future<void> rendering; // after the buffers it uses: waited for first
+    if (stations > 0) {
+        readBatch(0, raw);
     }
+    for (std::size_t first = 0; first < stations; first += kBatch) {
+        rendered.assign(raw.size(), RenderedStation());
+        rendering = std::async(std::launch::async, [&, first] {
+            ParallelFor(raw.size(), [&](std::size_t k) {
+                rendered[k] = RenderStation(contest, first + k, raw[k], PageLinks::kWeb, true);
+            });
+        });
+        if (first + kBatch < stations) {
+            readBatch(first + kBatch, nextRaw);
+        }
+        writeDone();
+        rendering.get();
+        done.swap(rendered);
+        raw.swap(nextRaw);
+    }
+    writeDone();
     store.Publish(publication);
     ubnCsvWritten.get();
 }
