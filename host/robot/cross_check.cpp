@@ -264,56 +264,74 @@ class Checker {
             std::uint32_t log, partner;
             std::int64_t difference;
         };
-        std::vector<Sample> samples;
-        std::vector<std::uint32_t> sideA, sideB;
-        for (std::size_t g = 0; g + 1 < groupStart_.size(); ++g) {
-            SplitGroup(g, sideA, sideB);
-            if (sideA.empty() || sideA.size() != sideB.size()) {
-                continue;
-            }
-            auto byTime = [&](std::uint32_t a, std::uint32_t b) {
-                return facts_[a].minutes < facts_[b].minutes;
-            };
-            std::sort(sideA.begin(), sideA.end(), byTime);
-            std::sort(sideB.begin(), sideB.end(), byTime);
-            for (std::size_t k = 0; k < sideA.size(); ++k) {
-                const LineFacts& a = facts_[sideA[k]];
-                const LineFacts& b = facts_[sideB[k]];
-                samples.push_back({a.log, b.log, a.minutes - b.minutes});
-                samples.push_back({b.log, a.log, b.minutes - a.minutes});
+        // The samples of runs of groups, each run's in a vector of its own,
+        // so that no one vector doubles its room past all the samples. They
+        // are built on this thread: what a helper thread allocates stays in
+        // its allocator's arena once freed, which raised the peak memory.
+        const std::size_t groups = groupStart_.size() - 1;
+        constexpr std::size_t kRuns = 64;
+        const std::size_t perRun = (groups + kRuns - 1) / kRuns;
+        std::vector<std::vector<Sample>> runs(kRuns);
+        for (std::size_t run = 0; run < kRuns; ++run) {
+            std::vector<std::uint32_t> sideA, sideB;
+            const std::size_t begin = std::min(groups, run * perRun);
+            const std::size_t end = std::min(groups, begin + perRun);
+            for (std::size_t g = begin; g < end; ++g) {
+                SplitGroup(g, sideA, sideB);
+                if (sideA.empty() || sideA.size() != sideB.size()) {
+                    continue;
+                }
+                auto byTime = [&](std::uint32_t a, std::uint32_t b) {
+                    return facts_[a].minutes < facts_[b].minutes;
+                };
+                std::sort(sideA.begin(), sideA.end(), byTime);
+                std::sort(sideB.begin(), sideB.end(), byTime);
+                for (std::size_t k = 0; k < sideA.size(); ++k) {
+                    const LineFacts& a = facts_[sideA[k]];
+                    const LineFacts& b = facts_[sideB[k]];
+                    runs[run].push_back({a.log, b.log, a.minutes - b.minutes});
+                    runs[run].push_back({b.log, a.log, b.minutes - a.minutes});
+                }
             }
         }
         // By log, in one counting pass.
         std::vector<std::size_t> byLog(logs_.size() + 1, 0);
-        for (const Sample& sample : samples) {
-            ++byLog[sample.log + 1];
+        for (const std::vector<Sample>& run : runs) {
+            for (const Sample& sample : run) {
+                ++byLog[sample.log + 1];
+            }
         }
         for (std::size_t i = 1; i < byLog.size(); ++i) {
             byLog[i] += byLog[i - 1];
         }
+        std::vector<Sample> samples(byLog.back());
         {
-            std::vector<Sample> sorted(samples.size());
-            for (const Sample& sample : samples) {
-                sorted[byLog[sample.log]++] = sample;
+            std::vector<std::size_t> fill(byLog.begin(), byLog.end() - 1);
+            for (std::vector<Sample>& run : runs) {
+                for (const Sample& sample : run) {
+                    samples[fill[sample.log]++] = sample;
+                }
+                run = {};
             }
-            samples.swap(sorted);
         }
+        // A log's offset is the median of its samples, each corrected by
+        // the partner's offset of the pass before: logs in parallel.
         constexpr std::size_t kFewest = 3;
-        std::vector<std::int64_t> values;
         for (int pass = 0; pass < 3; ++pass) {
             std::vector<std::int64_t> next(logs_.size(), 0);
-            for (std::size_t s = 0; s < samples.size();) {
-                const std::uint32_t log = samples[s].log;
-                values.clear();
-                for (; s < samples.size() && samples[s].log == log; ++s) {
-                    values.push_back(samples[s].difference + offsets_[samples[s].partner]);
+            ParallelFor(logs_.size(), [&](std::size_t log) {
+                if (byLog[log + 1] - byLog[log] < kFewest) {
+                    return;
                 }
-                if (values.size() >= kFewest) {
-                    const auto middle = values.begin() + (values.size() - 1) / 2;
-                    std::nth_element(values.begin(), middle, values.end());
-                    next[log] = *middle;
+                std::vector<std::int64_t> values;
+                values.reserve(byLog[log + 1] - byLog[log]);
+                for (std::size_t at = byLog[log]; at < byLog[log + 1]; ++at) {
+                    values.push_back(samples[at].difference + offsets_[samples[at].partner]);
                 }
-            }
+                const auto middle = values.begin() + (values.size() - 1) / 2;
+                std::nth_element(values.begin(), middle, values.end());
+                next[log] = *middle;
+            });
             offsets_.swap(next);
         }
         for (LineFacts& f : facts_) {
