@@ -237,14 +237,24 @@ class Checker {
             }
         }
         fill = {};
+        // Each bucket sorted on its own: runs of buckets in parallel.
+        const std::size_t buckets = bucketStart.size() - 1;
+        constexpr std::size_t kRuns = 64;
+        const std::size_t perRun = (buckets + kRuns - 1) / kRuns;
+        ParallelFor(kRuns, [&](std::size_t run) {
+            const std::size_t first = std::min(buckets, run * perRun);
+            for (std::size_t c = first; c < std::min(buckets, first + perRun); ++c) {
+                std::sort(entries.begin() + bucketStart[c], entries.begin() + bucketStart[c + 1],
+                          [](const Entry& x, const Entry& y) {
+                              return x.key != y.key ? x.key < y.key : x.line < y.line;
+                          });
+            }
+        });
         groupLines_.resize(entries.size());
         groupStart_.clear();
-        for (std::size_t c = 0; c + 1 < bucketStart.size(); ++c) {
+        for (std::size_t c = 0; c < buckets; ++c) {
             const auto begin = entries.begin() + bucketStart[c];
             const auto end = entries.begin() + bucketStart[c + 1];
-            std::sort(begin, end, [](const Entry& x, const Entry& y) {
-                return x.key != y.key ? x.key < y.key : x.line < y.line;
-            });
             for (auto at = begin; at != end; ++at) {
                 if (at == begin || at->key != (at - 1)->key) {
                     groupStart_.push_back(static_cast<std::uint32_t>(at - entries.begin()));
