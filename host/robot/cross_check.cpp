@@ -274,15 +274,15 @@ class Checker {
             std::uint32_t log, partner;
             std::int64_t difference;
         };
-        // The samples of runs of groups, each run's in a vector of its own,
-        // so that no one vector doubles its room past all the samples. They
-        // are built on this thread: what a helper thread allocates stays in
+        // The samples of runs of groups in parallel, into slots parallel to
+        // the groups' lines (a group gives no more samples than it has
+        // lines), allocated here: what a helper thread allocates stays in
         // its allocator's arena once freed, which raised the peak memory.
         const std::size_t groups = groupStart_.size() - 1;
         constexpr std::size_t kRuns = 64;
         const std::size_t perRun = (groups + kRuns - 1) / kRuns;
-        std::vector<std::vector<Sample>> runs(kRuns);
-        for (std::size_t run = 0; run < kRuns; ++run) {
+        std::vector<Sample> slots(groupLines_.size(), Sample{kNone, kNone, 0});
+        ParallelFor(kRuns, [&](std::size_t run) {
             std::vector<std::uint32_t> sideA, sideB;
             const std::size_t begin = std::min(groups, run * perRun);
             const std::size_t end = std::min(groups, begin + perRun);
@@ -296,18 +296,19 @@ class Checker {
                 };
                 std::sort(sideA.begin(), sideA.end(), byTime);
                 std::sort(sideB.begin(), sideB.end(), byTime);
+                Sample* slot = &slots[groupStart_[g]];
                 for (std::size_t k = 0; k < sideA.size(); ++k) {
                     const LineFacts& a = facts_[sideA[k]];
                     const LineFacts& b = facts_[sideB[k]];
-                    runs[run].push_back({a.log, b.log, a.minutes - b.minutes});
-                    runs[run].push_back({b.log, a.log, b.minutes - a.minutes});
+                    *slot++ = {a.log, b.log, a.minutes - b.minutes};
+                    *slot++ = {b.log, a.log, b.minutes - a.minutes};
                 }
             }
-        }
+        });
         // By log, in one counting pass.
         std::vector<std::size_t> byLog(logs_.size() + 1, 0);
-        for (const std::vector<Sample>& run : runs) {
-            for (const Sample& sample : run) {
+        for (const Sample& sample : slots) {
+            if (sample.log != kNone) {
                 ++byLog[sample.log + 1];
             }
         }
@@ -317,12 +318,12 @@ class Checker {
         std::vector<Sample> samples(byLog.back());
         {
             std::vector<std::size_t> fill(byLog.begin(), byLog.end() - 1);
-            for (std::vector<Sample>& run : runs) {
-                for (const Sample& sample : run) {
+            for (const Sample& sample : slots) {
+                if (sample.log != kNone) {
                     samples[fill[sample.log]++] = sample;
                 }
-                run = {};
             }
+            slots = {};
         }
         // A log's offset is the median of its samples, each corrected by
         // the partner's offset of the pass before: logs in parallel.
@@ -344,9 +345,12 @@ class Checker {
             });
             offsets_.swap(next);
         }
-        for (LineFacts& f : facts_) {
-            f.minutes -= offsets_[f.log];
-        }
+        ParallelFor(logs_.size(), [this](std::size_t log) {
+            const std::size_t end = firstLine_[log] + logs_[log].qsos.size();
+            for (std::size_t line = firstLine_[log]; line < end; ++line) {
+                facts_[line].minutes -= offsets_[log];
+            }
+        });
     }
 
     void SplitGroup(std::size_t g, std::vector<std::uint32_t>& sideA,
