@@ -93,7 +93,11 @@ class Checker {
     std::uint32_t OwnCall(std::uint32_t line) const { return ownCall_[facts_[line].log]; }
 
     std::uint32_t CallNumber(const std::string& call) {
-        const auto it = callNumbers_.find(call);
+        return CallNumber(call, callNumbers_.hash_function()(call));
+    }
+
+    std::uint32_t CallNumber(const std::string& call, std::size_t hash) {
+        const auto it = callNumbers_.find(call, hash);
         if (it != callNumbers_.end()) {
             return it->second;
         }
@@ -143,21 +147,32 @@ class Checker {
             if (stationOf_[own] == kNone) {
                 stationOf_[own] = i;
             }
+        }
+        // What each log needs on its own, and its calls' hashes, in
+        // parallel; the calls are then numbered in order on this thread.
+        std::vector<std::size_t> callHashes(lines);
+        const auto hash = callNumbers_.hash_function();
+        ParallelFor(logs_.size(), [&](std::size_t i) {
             LogResult& result = results_[i];
             result.call = logs_[i].call;
             result.category = logs_[i].category;
             result.claimed = logs_[i].claimed;
             result.qsos = logs_[i].qsos.size();
             result.verdicts.resize(logs_[i].qsos.size());
-        }
+            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+                const std::size_t line = firstLine_[i] + q;
+                facts_[line].log = static_cast<std::uint32_t>(i);
+                facts_[line].minutes = logs_[i].qsos[q].minutes;
+                callHashes[line] = hash(Upper(logs_[i].qsos[q].call));
+            }
+        });
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
             for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
                 const RobotQso& qso = logs_[i].qsos[q];
-                LineFacts& f = facts_[firstLine_[i] + q];
-                f.log = i;
-                f.call = CallNumber(Upper(qso.call));
+                const std::size_t line = firstLine_[i] + q;
+                LineFacts& f = facts_[line];
+                f.call = CallNumber(Upper(qso.call), callHashes[line]);
                 f.bandMode = BandModeNumber(qso);
-                f.minutes = qso.minutes;
                 // Whether another log than this one names the call.
                 if (firstLogger_[f.call] == kNone) {
                     firstLogger_[f.call] = i;
