@@ -51,7 +51,7 @@ std::vector<std::string_view> Fields(std::string_view text) {
 }
 
 struct Designator {
-    const char* name;
+    std::string_view name; // compared at every QSO line: its length first
     const char* band;
     unsigned int hz; // the band's lowest frequency, so that a line written
                      // from it names the band again; 0 beyond the band plan
@@ -86,7 +86,7 @@ std::string ReadFrequency(CabrilloQso& qso) {
         upper += Upper(c);
     }
     for (const Designator& designator : kDesignators) {
-        if (upper == designator.name) {
+        if (std::string_view(upper) == designator.name) {
             qso.band = designator.band;
             qso.freqHz = designator.hz;
             return std::string();
@@ -277,10 +277,11 @@ bool CabrilloReader::Next(CabrilloLine& line) {
         const std::string_view trimmed = TrimWhiteSpace(text);
         const std::string_view value = TrimWhiteSpace(trimmed.substr(trimmed.find(':') + 1));
         line.value.assign(value.data(), value.size());
-        if (line.tag == "QSO" || line.tag == "X-QSO") {
-            line.kind = line.tag == "QSO" ? CabrilloLine::Kind::kQso : CabrilloLine::Kind::kXQso;
+        const std::string_view tag = line.tag;
+        if (tag == "QSO" || tag == "X-QSO") {
+            line.kind = tag == "QSO" ? CabrilloLine::Kind::kQso : CabrilloLine::Kind::kXQso;
             ReadQsoFields(line);
-        } else if (line.tag == "END-OF-LOG") {
+        } else if (tag == "END-OF-LOG") {
             ended_ = true;
             CountTrailingLines();
         }
