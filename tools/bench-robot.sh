@@ -36,6 +36,7 @@ fastest() {
     local best="" run
     for ((i = 0; i < repeat; i++)); do
         $prepare
+        sync # the last run's files on disk, not written back during this one
         run=$(measure "$@")
         if [ -z "$best" ] || awk -v a="${run% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
             best=$run
