@@ -92,24 +92,6 @@ class Checker {
     }
     std::uint32_t OwnCall(std::uint32_t line) const { return ownCall_[facts_[line].log]; }
 
-    std::uint32_t CallNumber(const std::string& call) {
-        return CallNumber(call, callNumbers_.hash_function()(call));
-    }
-
-    std::uint32_t CallNumber(const std::string& call, std::size_t hash) {
-        const auto it = callNumbers_.find(call, hash);
-        if (it != callNumbers_.end()) {
-            return it->second;
-        }
-        const auto number = static_cast<std::uint32_t>(callTexts_.size());
-        callNumbers_.emplace(call, number);
-        callTexts_.push_back(call);
-        stationOf_.push_back(kNone);
-        firstLogger_.push_back(kNone);
-        loggedByOthers_.push_back(false);
-        return number;
-    }
-
     std::uint32_t BandModeNumber(const RobotQso& qso) {
         // A log's lines mostly keep the band and mode of the line before.
         if (lastBandMode_ != kNone && qso.mode == lastMode_ && qso.band == lastBand_) {
@@ -141,17 +123,11 @@ class Checker {
         facts_.resize(lines);
         results_.resize(logs_.size());
         offsets_.assign(logs_.size(), 0);
-        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-            const std::uint32_t own = CallNumber(Upper(logs_[i].call));
-            ownCall_.push_back(own);
-            if (stationOf_[own] == kNone) {
-                stationOf_[own] = i;
-            }
-        }
         // What each log needs on its own, and its calls' hashes, in
-        // parallel; the calls are then numbered in order on this thread.
+        // parallel.
+        const tsl::robin_map<std::string, std::uint32_t>::hasher hash;
         std::vector<std::size_t> callHashes(lines);
-        const auto hash = callNumbers_.hash_function();
+        std::vector<std::size_t> ownHashes(logs_.size());
         ParallelFor(logs_.size(), [&](std::size_t i) {
             LogResult& result = results_[i];
             result.call = logs_[i].call;
@@ -159,6 +135,7 @@ class Checker {
             result.claimed = logs_[i].claimed;
             result.qsos = logs_[i].qsos.size();
             result.verdicts.resize(logs_[i].qsos.size());
+            ownHashes[i] = hash(Upper(logs_[i].call));
             for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
                 const std::size_t line = firstLine_[i] + q;
                 facts_[line].log = static_cast<std::uint32_t>(i);
@@ -166,21 +143,90 @@ class Checker {
                 callHashes[line] = hash(Upper(logs_[i].qsos[q].call));
             }
         });
+        NumberCalls(ownHashes, callHashes);
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+            if (stationOf_[ownCall_[i]] == kNone) {
+                stationOf_[ownCall_[i]] = i;
+            }
             for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
-                const RobotQso& qso = logs_[i].qsos[q];
-                const std::size_t line = firstLine_[i] + q;
-                LineFacts& f = facts_[line];
-                f.call = CallNumber(Upper(qso.call), callHashes[line]);
-                f.bandMode = BandModeNumber(qso);
-                // Whether another log than this one names the call.
-                if (firstLogger_[f.call] == kNone) {
-                    firstLogger_[f.call] = i;
-                } else if (firstLogger_[f.call] != i) {
-                    loggedByOthers_[f.call] = true;
-                }
+                facts_[firstLine_[i] + q].bandMode = BandModeNumber(logs_[i].qsos[q]);
             }
         }
+    }
+
+    // The calls numbered, a share of them (by hash) on each thread, each
+    // share in the logs' order; the shares are then laid end to end. Which
+    // number a call gets plays no part in any verdict: numbers are only
+    // compared for equality and order the groups, each matched on its own.
+    void NumberCalls(const std::vector<std::size_t>& ownHashes,
+                     const std::vector<std::size_t>& callHashes) {
+        struct Share {
+            tsl::robin_map<std::string, std::uint32_t> numbers;
+            std::vector<std::string> texts;
+            std::vector<std::uint32_t> firstLogger;
+            std::vector<bool> loggedByOthers;
+
+            std::uint32_t Number(const std::string& call, std::size_t hash) {
+                const auto it = numbers.find(call, hash);
+                if (it != numbers.end()) {
+                    return it->second;
+                }
+                const auto number = static_cast<std::uint32_t>(texts.size());
+                numbers.emplace(call, number);
+                texts.push_back(call);
+                firstLogger.push_back(kNone);
+                loggedByOthers.push_back(false);
+                return number;
+            }
+        };
+        const std::size_t shares = WorkerThreads();
+        std::vector<Share> share(shares);
+        std::vector<std::uint32_t> ownInShare(logs_.size());
+        ParallelFor(shares, [&](std::size_t s) {
+            Share& mine = share[s];
+            for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+                if (ownHashes[i] % shares == s) {
+                    ownInShare[i] = mine.Number(Upper(logs_[i].call), ownHashes[i]);
+                }
+            }
+            for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+                for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+                    const std::size_t line = firstLine_[i] + q;
+                    if (callHashes[line] % shares != s) {
+                        continue;
+                    }
+                    const std::uint32_t call =
+                        mine.Number(Upper(logs_[i].qsos[q].call), callHashes[line]);
+                    facts_[line].call = call;
+                    // Whether another log than this one names the call.
+                    if (mine.firstLogger[call] == kNone) {
+                        mine.firstLogger[call] = i;
+                    } else if (mine.firstLogger[call] != i) {
+                        mine.loggedByOthers[call] = true;
+                    }
+                }
+            }
+        });
+        std::vector<std::uint32_t> base(shares + 1, 0);
+        for (std::size_t s = 0; s < shares; ++s) {
+            base[s + 1] = base[s] + static_cast<std::uint32_t>(share[s].texts.size());
+            for (std::size_t c = 0; c < share[s].texts.size(); ++c) {
+                callTexts_.push_back(std::move(share[s].texts[c]));
+                firstLogger_.push_back(share[s].firstLogger[c]);
+                loggedByOthers_.push_back(share[s].loggedByOthers[c]);
+            }
+            share[s] = Share();
+        }
+        stationOf_.assign(callTexts_.size(), kNone);
+        for (std::uint32_t i = 0; i < logs_.size(); ++i) {
+            ownCall_.push_back(base[ownHashes[i] % shares] + ownInShare[i]);
+        }
+        ParallelFor(logs_.size(), [&](std::size_t i) {
+            const std::size_t end = firstLine_[i] + logs_[i].qsos.size();
+            for (std::size_t line = firstLine_[i]; line < end; ++line) {
+                facts_[line].call += base[callHashes[line] % shares];
+            }
+        });
     }
 
     // Refused lines and repeats within a round are judged before any
@@ -618,7 +664,6 @@ class Checker {
     std::vector<std::int64_t> offsets_;    // by log
     std::vector<LineFacts> facts_;         // by line
 
-    tsl::robin_map<std::string, std::uint32_t> callNumbers_;
     std::vector<std::string> callTexts_;     // by call number
     std::vector<std::uint32_t> stationOf_;   // by call number: its log, or kNone
     std::vector<std::uint32_t> firstLogger_; // by call number: the first log naming it
