@@ -87,6 +87,12 @@ bool ByteOrderMark(std::string_view bytes, TextEncoding& encoding, std::size_t& 
     return false;
 }
 
+bool IsUtf8(std::string_view text) {
+    Utf8Check check;
+    check.Take(text);
+    return check.Valid();
+}
+
 void Utf8Check::Take(std::string_view piece) {
     for (const char byte : piece) {
         const unsigned b = static_cast<unsigned char>(byte);

@@ -34,6 +34,10 @@ class Utf8Check {
     unsigned highest_ = 0xBF;
 };
 
+// Whether a whole text is valid UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool IsUtf8(std::string_view text);
+
 // A text of a log read in `encoding` (UTF-16 logs are read as UTF-8, see
 // Utf16Source) as UTF-8: Windows-1251 is converted, and anything that is not
 // valid UTF-8 becomes U+FFFD.

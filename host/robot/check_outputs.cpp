@@ -5,37 +5,17 @@
 
 #include "base/file_names.h"
 #include "host/html/html_escape.h"
+#include "host/logs/text_encoding.h"
 #include "host/robot/parallel_for.h"
 
 namespace stats::robot {
 namespace {
 
-// The texts of logs reach here decoded; a category stored before logs
-// were decoded may still be the Windows-1251 the module writes.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80                             ? 1
-                                   : (lead & 0xE0) == 0xC0 && lead >= 0xC2 ? 2
-                                   : (lead & 0xF0) == 0xE0                 ? 3
-                                   : (lead & 0xF8) == 0xF0 && lead <= 0xF4 ? 4
-                                                                           : 0;
-        if (length == 0 || at + length > text.size()) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
-}
-
 // Every participant's text reaches a page through this one function.
 std::string Text(std::string_view participantText) {
-    return IsUtf8(participantText) ? Html(participantText) : HtmlCp1251(participantText);
+    // The texts of logs reach here decoded; a category stored before logs
+    // were decoded may still be the Windows-1251 the module writes.
+    return logs::IsUtf8(participantText) ? Html(participantText) : HtmlCp1251(participantText);
 }
 
 // The lines of a submitted file, line breaks taken off; [0] is line 1.

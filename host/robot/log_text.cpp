@@ -30,9 +30,7 @@ bool IsUtf8(std::string_view bytes) {
     if (IsAscii(bytes)) {
         return true;
     }
-    logs::Utf8Check check;
-    check.Take(bytes);
-    return check.Valid();
+    return logs::IsUtf8(bytes);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "base/file_names.h"
 #include "host/logs/country_prefix.h"
+#include "host/robot/check_outputs.h"
 #include "host/robot/contest_score.h"
 #include "host/robot/cross_check.h"
 #include "report/cabrillo.h"
@@ -392,20 +393,6 @@ class Simulator {
     std::vector<int> offsets_;
     std::vector<std::vector<Written>> lines_;
 };
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"') {
-            quoted += '"';
-        }
-    }
-    return quoted + "\"";
-}
 
 } // namespace
 

@@ -7,8 +7,6 @@
 
 namespace stats::robot::web {
 
-bool IsUtf8(std::string_view bytes);
-
 // The bytes as they are when they are UTF-8, else read as Windows-1251 (the
 // code page of the logs the module writes), so that every text shown is
 // valid UTF-8.
