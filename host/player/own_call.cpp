@@ -1,5 +1,7 @@
 #include "host/player/own_call.h"
 
+#include "host/logs/callsign.h"
+
 namespace stats::player {
 
 bool NormalizeOwnCall(std::string& call, std::string& problem) {
@@ -15,8 +17,7 @@ bool NormalizeOwnCall(std::string& call, std::string& problem) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
-        const bool fits = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
-        if (!fits) {
+        if (!logs::IsCallsignCharacter(c)) {
             problem = "the own callsign \"" + given +
                       "\" is not a callsign: only letters, digits and '/' may stand in it";
             return false;

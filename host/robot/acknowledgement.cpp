@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "host/logs/callsign.h"
 #include "host/logs/content_kind.h"
 #include "host/logs/text_encoding.h"
 #include "host/robot/contest_score.h"
@@ -17,10 +18,6 @@ constexpr std::size_t kLongestCall = 20;
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool IsCallCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
 }
 
 // CATEGORY: (2.0), else the 3.0 CATEGORY-* tags in the order written.
@@ -47,7 +44,7 @@ std::string CallFault(const std::string& call) {
                " characters long; a callsign has at most " + std::to_string(kLongestCall);
     }
     for (char c : call) {
-        if (!IsCallCharacter(c)) {
+        if (!logs::IsCallsignCharacter(c)) {
             return "the CALLSIGN: \"" + call + "\" is not a callsign (letters, digits and / only)";
         }
     }

@@ -1,5 +1,7 @@
 #include "host/robot/web/call_address.h"
 
+#include "host/logs/callsign.h"
+
 namespace stats::robot::web {
 
 std::optional<std::string> CallFromAddress(std::string_view segment) {
@@ -14,8 +16,7 @@ std::optional<std::string> CallFromAddress(std::string_view segment) {
         if (c == '_') {
             c = '/';
         }
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
-        if (!allowed) {
+        if (!logs::IsCallsignCharacter(c)) {
             return std::nullopt;
         }
         call += c;
