@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/text.h"
+
 namespace stats::logs {
 namespace {
 
@@ -23,10 +25,6 @@ bool IsDigit(char c) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string Place(std::size_t record, std::size_t at) {
@@ -70,7 +68,7 @@ AdifReader::TagProblem AdifReader::ParseTag(std::size_t at, Tag& tag) {
         if (!IsNameByte(static_cast<unsigned char>(window_.At(i)))) {
             return TagProblem::kNotATag;
         }
-        tag.name += Upper(window_.At(i));
+        tag.name += AsciiUpper(window_.At(i));
         ++i;
     }
     if (!window_.Has(i)) {

@@ -9,10 +9,6 @@
 namespace stats::logs {
 namespace {
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The tag of a "TAG: value" line in upper case, or empty for any other line.
 std::string TagOf(std::string_view line) {
     line = TrimWhiteSpace(line);
@@ -25,7 +21,7 @@ std::string TagOf(std::string_view line) {
         if (IsWhiteSpace(c)) {
             return std::string();
         }
-        tag += Upper(c);
+        tag += AsciiUpper(c);
     }
     return tag;
 }
@@ -83,7 +79,7 @@ constexpr Designator kDesignators[] = {
 std::string ReadFrequency(CabrilloQso& qso) {
     std::string upper;
     for (char c : qso.freq) {
-        upper += Upper(c);
+        upper += AsciiUpper(c);
     }
     for (const Designator& designator : kDesignators) {
         if (std::string_view(upper) == designator.name) {
@@ -176,7 +172,7 @@ bool IsCabrillo(std::string_view bytes) {
         }
         std::string upper;
         for (char c : line) {
-            upper += Upper(c);
+            upper += AsciiUpper(c);
         }
         if (upper.find("<EOH>") != std::string::npos || upper.find("<EOR>") != std::string::npos) {
             return false;

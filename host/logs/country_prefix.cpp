@@ -1,11 +1,9 @@
 #include "host/logs/country_prefix.h"
 
+#include "base/text.h"
+
 namespace stats::logs {
 namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool ParseEntity(std::string_view text, int& entity) {
     entity = 0;
@@ -28,8 +26,8 @@ std::string CountryPrefixOfCall(std::string_view call) {
     if (base.empty()) {
         return std::string();
     }
-    const char first = Upper(base[0]);
-    const char second = base.size() > 1 ? Upper(base[1]) : '\0';
+    const char first = AsciiUpper(base[0]);
+    const char second = base.size() > 1 ? AsciiUpper(base[1]) : '\0';
     if (first != 'R' && !(first == 'U' && second >= 'A' && second <= 'I')) {
         return std::string();
     }
@@ -38,7 +36,7 @@ std::string CountryPrefixOfCall(std::string_view call) {
         return "UA";
     }
     const char area = base[digit];
-    const char after = digit + 1 < base.size() ? Upper(base[digit + 1]) : '\0';
+    const char after = digit + 1 < base.size() ? AsciiUpper(base[digit + 1]) : '\0';
     if (area == '2' && (after == 'F' || after == 'K')) {
         return "UA2";
     }

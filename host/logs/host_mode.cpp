@@ -1,13 +1,10 @@
 #include "host/logs/host_mode.h"
 
+#include "base/text.h"
 #include "rules/modes.h"
 
 namespace stats::logs {
 namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Mode names of both formats are case-insensitive.
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -15,7 +12,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
             return false;
         }
     }

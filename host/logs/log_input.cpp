@@ -16,14 +16,6 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kListedLines = 10; // unreadable lines named one by one
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return upper;
-}
-
 std::string ReadStart(ByteSource& source, std::size_t size) {
     std::string start(size, '\0');
     std::size_t got = 0;
@@ -73,7 +65,7 @@ Survey SurveyText(ByteSource& source) {
             } else {
                 line.replace(64, std::string::npos, piece.substr(at, end - at));
             }
-            const std::string upper = UpperCase(line);
+            const std::string upper = AsciiUpper(line);
             if (upper.find("<EOH>") != std::string::npos ||
                 upper.find("<EOR>") != std::string::npos) {
                 decided = true;
@@ -173,7 +165,7 @@ bool LogReader::NextCabrillo(LogEntry& entry) {
         switch (line.kind) {
         case CabrilloLine::Kind::kTag:
             if (line.tag == "CALLSIGN" && header_.ownCall.empty()) {
-                header_.ownCall = UpperCase(line.value);
+                header_.ownCall = AsciiUpper(line.value);
             } else if (line.tag == "CLAIMED-SCORE") {
                 header_.claimedScore = line.value;
             }

@@ -23,10 +23,6 @@ std::string Text(const AdifRecord& record, std::string_view name) {
     return data != nullptr ? *data : std::string();
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool AllDigits(std::string_view text) {
     for (char c : text) {
         if (c < '0' || c > '9') {
@@ -230,7 +226,7 @@ std::string OwnCallOf(const std::vector<AdifField>& header, const AdifRecord* fi
         if (const std::string* call = find(name)) {
             std::string own(TrimWhiteSpace(*call));
             for (char& c : own) {
-                c = Upper(c);
+                c = AsciiUpper(c);
             }
             return own;
         }

@@ -1,5 +1,6 @@
 #include "host/player/own_call.h"
 
+#include "base/text.h"
 #include "host/logs/callsign.h"
 
 namespace stats::player {
@@ -14,9 +15,7 @@ bool NormalizeOwnCall(std::string& call, std::string& problem) {
         return false;
     }
     for (char& c : call) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = AsciiUpper(c);
         if (!logs::IsCallsignCharacter(c)) {
             problem = "the own callsign \"" + given +
                       "\" is not a callsign: only letters, digits and '/' may stand in it";

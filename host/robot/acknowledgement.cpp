@@ -16,10 +16,6 @@ namespace {
 // Longer than any callsign with its prefix and suffix; a longer text is a fault.
 constexpr std::size_t kLongestCall = 20;
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // CATEGORY: (2.0), else the 3.0 CATEGORY-* tags in the order written.
 std::string CategoryOf(const std::vector<HeaderTag>& tags) {
     for (const HeaderTag& tag : tags) {
@@ -60,7 +56,7 @@ logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes) {
 std::string StationKey(std::string_view call) {
     std::string key;
     for (char c : TrimWhiteSpace(call)) {
-        key += Upper(c);
+        key += AsciiUpper(c);
     }
     return key;
 }

@@ -7,6 +7,7 @@
 #include <tsl/robin_set.h>
 #include <utility>
 
+#include "base/text.h"
 #include "host/logs/byte_source.h"
 #include "host/logs/cabrillo_reader.h"
 #include "host/logs/host_mode.h"
@@ -19,16 +20,6 @@ namespace stats::robot {
 namespace {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
 
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
@@ -135,12 +126,12 @@ class Checker {
             result.claimed = logs_[i].claimed;
             result.qsos = logs_[i].qsos.size();
             result.verdicts.resize(logs_[i].qsos.size());
-            ownHashes[i] = hash(Upper(logs_[i].call));
+            ownHashes[i] = hash(AsciiUpper(logs_[i].call));
             for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
                 const std::size_t line = firstLine_[i] + q;
                 facts_[line].log = static_cast<std::uint32_t>(i);
                 facts_[line].minutes = logs_[i].qsos[q].minutes;
-                callHashes[line] = hash(Upper(logs_[i].qsos[q].call));
+                callHashes[line] = hash(AsciiUpper(logs_[i].qsos[q].call));
             }
         });
         NumberCalls(ownHashes, callHashes);
@@ -186,7 +177,7 @@ class Checker {
             Share& mine = share[s];
             for (std::uint32_t i = 0; i < logs_.size(); ++i) {
                 if (ownHashes[i] % shares == s) {
-                    ownInShare[i] = mine.Number(Upper(logs_[i].call), ownHashes[i]);
+                    ownInShare[i] = mine.Number(AsciiUpper(logs_[i].call), ownHashes[i]);
                 }
             }
             for (std::uint32_t i = 0; i < logs_.size(); ++i) {
@@ -196,7 +187,7 @@ class Checker {
                         continue;
                     }
                     const std::uint32_t call =
-                        mine.Number(Upper(logs_[i].qsos[q].call), callHashes[line]);
+                        mine.Number(AsciiUpper(logs_[i].qsos[q].call), callHashes[line]);
                     facts_[line].call = call;
                     // Whether another log than this one names the call.
                     if (mine.firstLogger[call] == kNone) {
@@ -877,7 +868,7 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
 SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log) {
     SubmittedLog submitted;
     if (const std::string* call = log.Find("CALLSIGN")) {
-        submitted.call = Upper(*call);
+        submitted.call = AsciiUpper(*call);
     }
     if (const std::string* category = log.Find("CATEGORY")) {
         submitted.category = *category;
@@ -916,7 +907,7 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
         switch (line.kind) {
         case logs::CabrilloLine::Kind::kTag:
             if (line.tag == "CALLSIGN") {
-                first(hasCall, submitted.call, Upper(line.value));
+                first(hasCall, submitted.call, AsciiUpper(line.value));
             } else if (line.tag == "CATEGORY") {
                 first(hasCategory, submitted.category, line.value);
             } else if (line.tag == "CLAIMED-SCORE") {

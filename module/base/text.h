@@ -1,6 +1,7 @@
 // Byte-wise text helpers of the log and the report.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace stats {
@@ -20,6 +21,20 @@ constexpr std::string_view TrimWhiteSpace(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// Upper case for the ASCII letters only: calls, tags and modes, never the
+// Windows-1251 letters of a name.
+constexpr char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string AsciiUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        c = AsciiUpper(c);
+    }
+    return upper;
 }
 
 } // namespace stats

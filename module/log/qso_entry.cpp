@@ -12,7 +12,7 @@ namespace {
 std::string NormalizeRegion(std::string_view code) {
     std::string region;
     for (char c : code) {
-        region.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        region.push_back(AsciiUpper(c));
     }
     return std::string(TrimWhiteSpace(region));
 }

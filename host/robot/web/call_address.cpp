@@ -1,5 +1,6 @@
 #include "host/robot/web/call_address.h"
 
+#include "base/text.h"
 #include "host/logs/callsign.h"
 
 namespace stats::robot::web {
@@ -10,9 +11,7 @@ std::optional<std::string> CallFromAddress(std::string_view segment) {
     }
     std::string call;
     for (char c : segment) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = AsciiUpper(c);
         if (c == '_') {
             c = '/';
         }
