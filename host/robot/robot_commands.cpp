@@ -4,9 +4,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/robot/check_command.h"
-#include "host/robot/log_store.h"
-#include "host/robot/rules_file.h"
+#include "host/robot/check/rules_file.h"
+#include "host/robot/outputs/check_command.h"
+#include "host/robot/store/log_store.h"
 
 namespace stats::robot {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "host/robot/robot_command_line.h"
 #include "host/robot/robot_commands.h"
-#include "host/robot/simulator.h"
+#include "host/robot/simulate/simulator.h"
 #include "host/robot/web/server.h"
 
 int main(int argc, char** argv) {

@@ -47,7 +47,18 @@ USES = {
     # The pages' one escaping function, over the readers' code page.
     "host/html": PORTABLE + ["host/logs"],
     "host/player": PORTABLE + ["host/library", "host/logs", "host/html"],
+    # The robot in layers: threads < check < store < outputs < simulate, web
+    # < its command line (host/robot itself), so that no folder includes one
+    # that includes it.
     "host/robot": PORTABLE + ["host/logs", "host/html"],
+    "host/robot/threads": [],
+    "host/robot/check": PORTABLE + ["host/logs", "host/robot/threads"],
+    "host/robot/store": PORTABLE + ["host/logs", "host/robot/threads", "host/robot/check"],
+    "host/robot/outputs": PORTABLE + ["host/logs", "host/html", "host/robot/threads",
+                                      "host/robot/check", "host/robot/store"],
+    "host/robot/simulate": PORTABLE + ["host/logs", "host/robot/check", "host/robot/outputs"],
+    "host/robot/web": PORTABLE + ["host/logs", "host/html", "host/robot/check", "host/robot/store",
+                                  "host/robot/outputs"],
     # Tests may reach every layer and the host side, and share the support
     # folder and the reference model.
     "tests": EVERY_LAYER + ["host", "tests/support", "tests/reference"],

@@ -1,7 +1,7 @@
 // The outputs' texts where a participant's words meet CSV and HTML.
 #include <gtest/gtest.h>
 
-#include "host/robot/check_outputs.h"
+#include "host/robot/outputs/check_outputs.h"
 
 namespace stats::robot {
 namespace {

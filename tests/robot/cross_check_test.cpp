@@ -6,10 +6,10 @@
 #include <tuple>
 
 #include "host/logs/cabrillo_reader.h"
-#include "host/robot/contest_score.h"
-#include "host/robot/cross_check.h"
-#include "host/robot/rules_file.h"
-#include "host/robot/simulator.h"
+#include "host/robot/check/contest_score.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/check/rules_file.h"
+#include "host/robot/simulate/simulator.h"
 
 namespace stats::robot {
 namespace {

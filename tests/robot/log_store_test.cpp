@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/robot/log_store.h"
+#include "host/robot/store/log_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats::robot {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host/robot/check_command.h"
-#include "host/robot/log_store.h"
-#include "host/robot/log_text.h"
+#include "host/robot/outputs/check_command.h"
+#include "host/robot/store/log_store.h"
+#include "host/robot/store/log_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace stats::robot {

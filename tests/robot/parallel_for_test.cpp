@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/robot/parallel_for.h"
+#include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/robot/acknowledgement.h"
-#include "host/robot/log_store.h"
+#include "host/robot/store/acknowledgement.h"
+#include "host/robot/store/log_store.h"
 
 namespace stats::robot::web {
 

@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "host/robot/check_command.h"
+#include "host/robot/outputs/check_command.h"
 #include "host/robot/web/admin_token.h"
 #include "host/robot/web/answers_json.h"
 #include "host/robot/web/call_address.h"

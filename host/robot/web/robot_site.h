@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "host/robot/cross_check.h"
-#include "host/robot/log_store.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/store/log_store.h"
 #include "host/robot/web/request_limits.h"
 
 namespace httplib {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "host/robot/rules_file.h"
+#include "host/robot/check/rules_file.h"
 #include "host/robot/web/admin_token.h"
 #include "host/robot/web/robot_site.h"
 

@@ -1,4 +1,4 @@
-#include "host/robot/rules_file.h"
+#include "host/robot/check/rules_file.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "host/robot/log_text.h"
+#include "host/robot/store/log_text.h"
 
 #include <cstdint>
 #include <cstring>

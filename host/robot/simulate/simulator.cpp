@@ -1,4 +1,4 @@
-#include "host/robot/simulator.h"
+#include "host/robot/simulate/simulator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +14,9 @@
 
 #include "base/file_names.h"
 #include "host/logs/country_prefix.h"
-#include "host/robot/check_outputs.h"
-#include "host/robot/contest_score.h"
-#include "host/robot/cross_check.h"
+#include "host/robot/check/contest_score.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/outputs/check_outputs.h"
 #include "report/cabrillo.h"
 #include "rules/modes.h"
 #include "rules/region.h"

@@ -1,4 +1,4 @@
-#include "host/robot/log_store.h"
+#include "host/robot/store/log_store.h"
 
 #include "base/file_names.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/robot/cross_check.h"
-#include "host/robot/log_store.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/store/log_store.h"
 
 namespace stats::robot {
 

@@ -1,4 +1,4 @@
-#include "host/robot/check_command.h"
+#include "host/robot/outputs/check_command.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,10 +6,10 @@
 #include <future>
 #include <stdexcept>
 
-#include "host/robot/acknowledgement.h"
-#include "host/robot/log_batch_reader.h"
-#include "host/robot/log_text.h"
-#include "host/robot/parallel_for.h"
+#include "host/robot/store/acknowledgement.h"
+#include "host/robot/store/log_batch_reader.h"
+#include "host/robot/store/log_text.h"
+#include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
 namespace {

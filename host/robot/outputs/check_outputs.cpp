@@ -1,4 +1,4 @@
-#include "host/robot/check_outputs.h"
+#include "host/robot/outputs/check_outputs.h"
 
 #include <algorithm>
 #include <map>
@@ -6,7 +6,7 @@
 #include "base/file_names.h"
 #include "host/html/html_escape.h"
 #include "host/logs/text_encoding.h"
-#include "host/robot/parallel_for.h"
+#include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/robot/check_outputs.h"
-#include "host/robot/cross_check.h"
-#include "host/robot/log_store.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/outputs/check_outputs.h"
+#include "host/robot/store/log_store.h"
 
 namespace stats::robot {
 

@@ -1,4 +1,4 @@
-#include "host/robot/contest_score.h"
+#include "host/robot/check/contest_score.h"
 
 #include "host/logs/country_prefix.h"
 #include "log/qso_entry.h"

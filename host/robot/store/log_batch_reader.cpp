@@ -1,9 +1,9 @@
-#include "host/robot/log_batch_reader.h"
+#include "host/robot/store/log_batch_reader.h"
 
 #include <string>
 
-#include "host/robot/log_text.h"
-#include "host/robot/parallel_for.h"
+#include "host/robot/store/log_text.h"
+#include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/robot/parallel_for.h"
+#include "host/robot/threads/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>

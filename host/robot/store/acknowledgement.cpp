@@ -1,4 +1,4 @@
-#include "host/robot/acknowledgement.h"
+#include "host/robot/store/acknowledgement.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "host/logs/callsign.h"
 #include "host/logs/content_kind.h"
 #include "host/logs/text_encoding.h"
-#include "host/robot/contest_score.h"
-#include "host/robot/cross_check.h"
-#include "host/robot/log_text.h"
+#include "host/robot/check/contest_score.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/store/log_text.h"
 
 namespace stats::robot {
 namespace {

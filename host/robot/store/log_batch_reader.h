@@ -7,8 +7,8 @@
 #include <future>
 #include <vector>
 
-#include "host/robot/cross_check.h"
-#include "host/robot/log_store.h"
+#include "host/robot/check/cross_check.h"
+#include "host/robot/store/log_store.h"
 
 namespace stats::robot {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/robot/cross_check.h"
+#include "host/robot/check/cross_check.h"
 
 namespace stats::robot {
 

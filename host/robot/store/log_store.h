@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/robot/acknowledgement.h"
+#include "host/robot/store/acknowledgement.h"
 
 namespace stats::robot {
 

@@ -1,4 +1,4 @@
-#include "host/robot/cross_check.h"
+#include "host/robot/check/cross_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "host/logs/byte_source.h"
 #include "host/logs/cabrillo_reader.h"
 #include "host/logs/host_mode.h"
-#include "host/robot/contest_score.h"
-#include "host/robot/parallel_for.h"
+#include "host/robot/check/contest_score.h"
+#include "host/robot/threads/parallel_for.h"
 #include "rules/modes.h"
 #include "rules/round.h"
 
