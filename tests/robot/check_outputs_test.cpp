@@ -25,8 +25,8 @@ TEST(CheckOutputs, CsvFieldsQuotedOnlyWhenTheyMustBe) {
 
 TEST(CheckOutputs, ParticipantTextIsEscapedInPagesAndQuotedInCsv) {
     const std::vector<ResultRow> rows = ResultRows({
-        {"R3BBB", "<script>alert(1)</script>, \"A\"", 2, 1, "9<", 3, 0, {}},
-        {"UA3AAA/P", "\xCE\xE4\xE8\xED", 5, 5, "30", 30, 0, {}}, // Windows-1251
+        {"R3BBB", "<script>alert(1)</script>, \"A\"", 2, 0, 1, 1, "9<", 3, {}, {}},
+        {"UA3AAA/P", "\xCE\xE4\xE8\xED", 5, 0, 5, 5, "30", 30, {}, {}}, // Windows-1251
     });
     const std::string page = ResultsPage(rows, PageLinks::kFiles);
     EXPECT_EQ(page.find("<script>"), std::string::npos);

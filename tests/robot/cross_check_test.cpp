@@ -40,7 +40,9 @@ void ExpectTruth(const SimulatedContest& contest, const std::vector<LogResult>& 
     }
     std::map<std::string, int> counts;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ(results[i].clockOffsetMinutes, clocks[results[i].call]) << results[i].call;
+        EXPECT_EQ((results[i].clock.empty() ? 0 : results[i].clock.front().offsetMinutes),
+                  clocks[results[i].call])
+            << results[i].call;
         for (std::size_t q = 0; q < logs[i].qsos.size(); ++q) {
             const RobotQso& qso = logs[i].qsos[q];
             const QsoVerdict& got = results[i].verdicts[q];
@@ -190,9 +192,9 @@ TEST(CrossCheck, ClockAnHourOffIsFoundAndTakenOut) {
         logs.push_back(Log(calls[k], others[k]));
     }
     const auto results = CrossCheck(logs, CheckRules());
-    EXPECT_EQ(results[0].clockOffsetMinutes, 60);
+    EXPECT_EQ((results[0].clock.empty() ? 0 : results[0].clock.front().offsetMinutes), 60);
     EXPECT_EQ(results[0].confirmed, 4u);
-    EXPECT_EQ(results[1].clockOffsetMinutes, 0);
+    EXPECT_EQ((results[1].clock.empty() ? 0 : results[1].clock.front().offsetMinutes), 0);
     EXPECT_EQ(results[1].verdicts[0].verdict, Verdict::kOk);
 }
 

@@ -601,7 +601,11 @@ class Checker {
 
     void ResultOf(std::uint32_t i) {
         LogResult& result = results_[i];
-        result.clockOffsetMinutes = static_cast<int>(offsets_[i]);
+        if (offsets_[i] != 0) {
+            result.clock.push_back({logs_[i].qsos.empty() ? 0 : logs_[i].qsos.front().line,
+                                    logs_[i].qsos.empty() ? 0 : logs_[i].qsos.back().line,
+                                    static_cast<int>(offsets_[i]), 0});
+        }
         std::vector<const RobotQso*> credited;
         long long penalties = 0;
         for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
@@ -716,6 +720,8 @@ const char* VerdictName(Verdict verdict) {
         return "REFUSED";
     case Verdict::kOut:
         return "OUT";
+    case Verdict::kXQso:
+        return "X-QSO";
     }
     return "?";
 }

@@ -58,6 +58,8 @@ std::string Evidence(const RobotQso& qso, const QsoVerdict& verdict) {
         return "the other station logged as sent " + detail;
     case Verdict::kBusted:
         return "the station worked was " + detail;
+    case Verdict::kXQso:
+        return "X-QSO, not scored";
     case Verdict::kNil:
         return detail.empty() ? "not in the log of " + qso.call : detail;
     case Verdict::kUnique:
@@ -326,7 +328,8 @@ std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::str
     const Totals totals = TotalsOf(result);
     std::string report = "UBN report of " + log.call + "\n";
     report += "Category: " + result.category + "\n";
-    report += "Clock offset found for this log: " + OffsetText(result.clockOffsetMinutes) + "\n\n";
+    report += "Clock offset found for this log: " +
+              OffsetText(result.clock.empty() ? 0 : result.clock.front().offsetMinutes) + "\n\n";
     report += "QSO lines that did not count:\n" + (lost.empty() ? "none\n" : lost);
     if (!noted.empty()) {
         report += "\nQSO lines that counted, for your information:\n" + noted;
@@ -350,8 +353,8 @@ std::string StationPage(const SubmittedLog& log, const LogResult& result, std::s
     page += "<p><a href=\"" + ResultsAddress(links) + "\">All results</a></p>\n";
     page += "<h1>" + Text(log.call) + "</h1>\n<p class=\"lead\">" +
             Text(result.category.empty() ? "no category" : result.category) +
-            ". Clock offset found for this log: " + OffsetText(result.clockOffsetMinutes) +
-            ".</p>\n";
+            ". Clock offset found for this log: " +
+            OffsetText(result.clock.empty() ? 0 : result.clock.front().offsetMinutes) + ".</p>\n";
     page += "<section><h2>Score</h2><table class=\"data\"><tbody>\n";
     page += "<tr><th>QSO lines</th><td class=\"n\">" + std::to_string(result.qsos) + "</td></tr>\n";
     page += "<tr><th>Confirmed</th><td class=\"n\">" + std::to_string(result.confirmed) +
