@@ -8,8 +8,9 @@
 
 namespace stats::robot::web {
 
-std::string RequestLogLine(std::chrono::system_clock::time_point when, std::string_view method,
-                           std::string_view address, int status, double milliseconds) {
+std::string RequestLogLine(std::chrono::system_clock::time_point when, std::string_view client,
+                           std::string_view method, std::string_view address, int status,
+                           double milliseconds) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -21,7 +22,8 @@ std::string RequestLogLine(std::chrono::system_clock::time_point when, std::stri
     } else {
         std::snprintf(took, sizeof took, "%.1fms", milliseconds);
     }
-    return std::string(stamp) + " " + LogSafe(method.empty() ? "-" : method, 16) + " " +
+    return std::string(stamp) + " " + LogSafe(client.empty() ? "-" : client, 64) + " " +
+           LogSafe(method.empty() ? "-" : method, 16) + " " +
            LogSafe(address.empty() ? "-" : address) + " " + std::to_string(status) + " " + took;
 }
 

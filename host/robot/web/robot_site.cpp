@@ -6,6 +6,7 @@
 #include "host/robot/web/admin_token.h"
 #include "host/robot/web/answers_json.h"
 #include "host/robot/web/call_address.h"
+#include "host/robot/web/client_address.h"
 #include "host/robot/web/pages.h"
 #include "host/robot/web/request_log.h"
 
@@ -152,7 +153,7 @@ void RobotSite::Mount(httplib::Server& server) {
             Fail(request, response, 500, "Server error", "The robot could not answer.");
         });
 
-    server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         double milliseconds = -1;
         if (requestStart) {
             milliseconds = std::chrono::duration<double, std::milli>(
@@ -160,7 +161,10 @@ void RobotSite::Mount(httplib::Server& server) {
                                .count();
             requestStart.reset();
         }
-        WriteRequestLog(RequestLogLine(std::chrono::system_clock::now(), request.method,
+        const std::string client =
+            ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"),
+                          options_.trustedProxies);
+        WriteRequestLog(RequestLogLine(std::chrono::system_clock::now(), client, request.method,
                                        request.path, response.status, milliseconds));
     });
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/robot/check/cross_check.h"
 #include "host/robot/store/log_store.h"
@@ -26,6 +27,7 @@ struct SiteOptions {
     // None: the admin address answers 401 to everyone.
     std::optional<std::string> adminToken;
     CheckRules rules;
+    std::vector<std::string> trustedProxies;
 };
 
 class RobotSite {

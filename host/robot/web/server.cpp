@@ -12,6 +12,7 @@
 
 #include "host/robot/check/rules_file.h"
 #include "host/robot/web/admin_token.h"
+#include "host/robot/web/client_address.h"
 #include "host/robot/web/robot_site.h"
 
 namespace stats::robot::web {
@@ -78,8 +79,64 @@ bool ParseListenAddress(const std::string& text, std::string& host, int& port) {
     return !host.empty() && ReadPort(text.substr(colon + 1), port);
 }
 
+std::string ServeUsage() {
+    const ServeOptions d;
+    const auto n = [](auto value) { return std::to_string(value); };
+    return "usage: stats-robot [--store FILE] serve [OPTION VALUE]...\n"
+           "  --listen ADDRESS:PORT          where to listen (" +
+           d.host + ":" + n(d.port) +
+           "; port 0: any free one)\n"
+           "  --admin-token-file FILE        the committee's token for POST /admin/check "
+           "(none: 401)\n"
+           "  --rules FILE                   the contest's rules (its defaults)\n"
+           "  --max-log-bytes N              the largest log taken (" +
+           n(d.maxLogBytes) +
+           ")\n"
+           "  --trusted-proxy ADDRESS        a reverse proxy whose X-Forwarded-For names the\n"
+           "                                 client for the per-address cap and the request "
+           "log;\n"
+           "                                 repeat it for several (none)\n"
+           "  --header-timeout SECONDS       a request's line and headers must arrive within "
+           "it (" +
+           n(d.headerTimeoutSeconds) +
+           ")\n"
+           "  --min-body-rate BYTES          a body must come at this many bytes a second or "
+           "more,\n"
+           "                                 over each window of --body-rate-window (" +
+           n(d.minBodyBytesPerSecond) +
+           ")\n"
+           "  --body-rate-window SECONDS     (" +
+           n(d.bodyRateWindowSeconds) +
+           ")\n"
+           "  --idle-timeout SECONDS         a keep-alive connection between requests is "
+           "closed\n"
+           "                                 after it (" +
+           n(d.idleTimeoutSeconds) +
+           ")\n"
+           "  --max-connections-per-address N  open connections from one client; beyond it "
+           "503\n"
+           "                                 with Retry-After (" +
+           n(d.maxConnectionsPerAddress) +
+           ")\n"
+           "  --max-connections N            open connections in all; beyond it 503 (" +
+           n(d.maxConnections) + ")\n";
+}
+
 bool ParseServeArguments(const std::vector<std::string>& arguments, ServeOptions& options,
                          std::ostream& errors) {
+    // A whole number in [low, high], or false with the reason on `errors`.
+    const auto number = [&errors](const std::string& option, const std::string& value,
+                                  long long low, long long high, long long& out) {
+        if (value.empty() || value.size() > 12 ||
+            value.find_first_not_of("0123456789") != std::string::npos || std::stoll(value) < low ||
+            std::stoll(value) > high) {
+            errors << "serve: " << option << " wants a number from " << low << " to " << high
+                   << ", not " << value << "\n";
+            return false;
+        }
+        out = std::stoll(value);
+        return true;
+    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -88,6 +145,7 @@ bool ParseServeArguments(const std::vector<std::string>& arguments, ServeOptions
             return false;
         }
         const std::string& value = arguments[++i];
+        long long n = 0;
         if (option == "--listen") {
             if (!ParseListenAddress(value, options.host, options.port)) {
                 errors << "serve: --listen wants ADDRESS:PORT, not " << value << "\n";
@@ -97,14 +155,47 @@ bool ParseServeArguments(const std::vector<std::string>& arguments, ServeOptions
             options.adminTokenFile = value;
         } else if (option == "--rules") {
             options.rulesFile = value;
-        } else if (option == "--max-log-bytes") {
-            if (value.empty() || value.size() > 12 ||
-                value.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoll(value) == 0) {
-                errors << "serve: --max-log-bytes wants a number of bytes, not " << value << "\n";
+        } else if (option == "--trusted-proxy") {
+            if (!IsIpAddress(value)) {
+                errors << "serve: --trusted-proxy wants an IP address, not " << value << "\n";
                 return false;
             }
-            options.maxLogBytes = static_cast<std::size_t>(std::stoll(value));
+            options.trustedProxies.push_back(value);
+        } else if (option == "--max-log-bytes") {
+            if (!number(option, value, 1, 1LL << 30, n)) {
+                return false;
+            }
+            options.maxLogBytes = static_cast<std::size_t>(n);
+        } else if (option == "--header-timeout") {
+            if (!number(option, value, 1, 3600, n)) {
+                return false;
+            }
+            options.headerTimeoutSeconds = static_cast<int>(n);
+        } else if (option == "--min-body-rate") {
+            if (!number(option, value, 0, 1LL << 30, n)) {
+                return false;
+            }
+            options.minBodyBytesPerSecond = static_cast<std::size_t>(n);
+        } else if (option == "--body-rate-window") {
+            if (!number(option, value, 1, 3600, n)) {
+                return false;
+            }
+            options.bodyRateWindowSeconds = static_cast<int>(n);
+        } else if (option == "--idle-timeout") {
+            if (!number(option, value, 1, 3600, n)) {
+                return false;
+            }
+            options.idleTimeoutSeconds = static_cast<int>(n);
+        } else if (option == "--max-connections-per-address") {
+            if (!number(option, value, 1, 1000000, n)) {
+                return false;
+            }
+            options.maxConnectionsPerAddress = static_cast<int>(n);
+        } else if (option == "--max-connections") {
+            if (!number(option, value, 1, 1000000, n)) {
+                return false;
+            }
+            options.maxConnections = static_cast<int>(n);
         } else {
             errors << "serve: unknown option " << option << "\n";
             return false;
@@ -116,6 +207,7 @@ bool ParseServeArguments(const std::vector<std::string>& arguments, ServeOptions
 int Serve(const ServeOptions& options) {
     SiteOptions site;
     site.limits.maxLogBytes = options.maxLogBytes;
+    site.trustedProxies = options.trustedProxies;
     if (!options.adminTokenFile.empty()) {
         site.adminToken = ReadAdminToken(options.adminTokenFile);
         if (!site.adminToken) {
@@ -151,6 +243,12 @@ int Serve(const ServeOptions& options) {
     // A client that stops sending mid-request holds a thread this long at most.
     server.set_read_timeout(5);
     server.set_write_timeout(5);
+    // SO_REUSEADDR only: the port is this process's alone, and a restart is
+    // not held up by the old connections.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     int port = options.port;
     if (port == 0) {
@@ -163,7 +261,7 @@ int Serve(const ServeOptions& options) {
     }
     if (port == 0) {
         std::cerr << "stats-robot: cannot listen on " << options.host << ":" << options.port
-                  << "\n";
+                  << " (is another server on that port?)\n";
         return 1;
     }
     const bool ipv6 = options.host.find(':') != std::string::npos;
@@ -179,9 +277,14 @@ int Serve(const ServeOptions& options) {
 int ServeCommand(const std::string& storePath, const std::vector<std::string>& arguments) {
     ServeOptions options;
     options.storePath = storePath;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::cout << ServeUsage();
+            return 0;
+        }
+    }
     if (!ParseServeArguments(arguments, options, std::cerr)) {
-        std::cerr << "usage: stats-robot [--store FILE] serve [--listen ADDRESS:PORT] "
-                     "[--admin-token-file FILE] [--rules FILE] [--max-log-bytes N]\n";
+        std::cerr << ServeUsage();
         return 1;
     }
     return Serve(options);

@@ -122,8 +122,8 @@ def main():
     for expected in ("POST /logs 201 ", "GET /results 404 ", "POST /admin/check 401 ",
                      "GET /ubn/R9_UA3BBB 200 "):
         t.check(any(expected in line for line in lines), "request log holds " + expected)
-    t.check(all(line.count(" ") == 4 for line in lines),
-            "one request a line: time, method, address, status, duration")
+    t.check(all(line.count(" ") == 5 and line.split(" ")[1] == "127.0.0.1" for line in lines),
+            "one request a line: time, client, method, address, status, duration")
     t.exit()
 
 

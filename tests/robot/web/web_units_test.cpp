@@ -8,6 +8,7 @@
 #include "host/robot/web/admin_token.h"
 #include "host/robot/web/answers_json.h"
 #include "host/robot/web/call_address.h"
+#include "host/robot/web/client_address.h"
 #include "host/robot/web/json_writer.h"
 #include "host/robot/web/pages.h"
 #include "host/robot/web/request_limits.h"
@@ -148,9 +149,35 @@ TEST(RobotWebPages, ParticipantTextNeverBecomesMarkup) {
 
 TEST(RobotWebLog, OneHarmlessLineARequest) {
     const std::string line =
-        RequestLogLine({}, "GET", std::string("/logs/\r\nFAKE 200\0x", 18), 400, 1.25);
-    EXPECT_EQ(line, "1970-01-01T00:00:00Z GET /logs/\\x0D\\x0AFAKE\\x20200\\x00x 400 1.2ms");
-    EXPECT_EQ(RequestLogLine({}, "", "", 400, -1), "1970-01-01T00:00:00Z - - 400 -");
+        RequestLogLine({}, "127.0.0.1", "GET", std::string("/logs/\r\nFAKE 200\0x", 18), 400, 1.25);
+    EXPECT_EQ(line,
+              "1970-01-01T00:00:00Z 127.0.0.1 GET /logs/\\x0D\\x0AFAKE\\x20200\\x00x 400 1.2ms");
+    EXPECT_EQ(RequestLogLine({}, "", "", "", 400, -1), "1970-01-01T00:00:00Z - - - 400 -");
+}
+
+TEST(RobotWebLog, ClientAddressBelievedOnlyFromTheTrustedProxy) {
+    const std::vector<std::string> proxies = {"127.0.0.1", "::1"};
+    struct Case {
+        const char* peer;
+        const char* forwardedFor;
+        const char* client;
+    } cases[] = {
+        {"127.0.0.1", "203.0.113.7", "203.0.113.7"},
+        {"::1", "2001:db8::5", "2001:db8::5"},
+        // The client may send an X-Forwarded-For of its own: nginx appends the
+        // address it saw, and only that last one is believed.
+        {"127.0.0.1", "10.0.0.1, 198.51.100.2", "198.51.100.2"},
+        {"127.0.0.1", "", "127.0.0.1"},
+        {"127.0.0.1", "not-an-address", "127.0.0.1"},
+        {"127.0.0.1", "203.0.113.7\r\nFAKE", "127.0.0.1"},
+        // Any other peer speaks only for itself.
+        {"192.0.2.9", "203.0.113.7", "192.0.2.9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClientAddress(c.peer, c.forwardedFor, proxies), c.client)
+            << c.peer << " / " << c.forwardedFor;
+    }
+    EXPECT_EQ(ClientAddress("127.0.0.1", "203.0.113.7", {}), "127.0.0.1");
 }
 
 } // namespace
