@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686
   wine wine32:i386 fonts-wine xvfb xauth x11-utils xdotool imagemagick locales zip
   libsqlite3-dev libcpp-httplib-dev chromium chromium-driver python3-selenium time
+  nginx openssl curl
 )
 
 as_root=()
@@ -56,6 +57,11 @@ done
 if ((${#missing[@]})); then
   apt_update
   "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # The deployment test runs nginx itself, on loopback: the service that the
+  # package starts (its default site on port 80 of every address) is not wanted.
+  if [[ " ${missing[*]} " == *" nginx "* ]] && [ -d /run/systemd/system ]; then
+    "${as_root[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+  fi
 fi
 
 # Wine's 32-bit side is an i386 Linux program. Where the kernel cannot run
