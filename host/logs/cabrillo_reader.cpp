@@ -3,25 +3,85 @@
 #include <utility>
 
 #include "base/text.h"
+#include "host/logs/callsign.h"
 #include "host/logs/frequency.h"
 #include "rules/band_plan.h"
 
 namespace stats::logs {
 namespace {
 
+// The length in bytes of the blank at text[at], 0 when there is none: ASCII
+// white space, and the Unicode spaces in UTF-8, for logs put blanks of
+// every kind between their fields (a no-break space after "QSO:", byte 0xA0
+// of Windows-1251). The zero-width space and the byte-order mark count too.
+std::size_t BlankAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+    };
+    const unsigned int lead = byte(0);
+    if (lead < 0x80) {
+        return IsWhiteSpace(text[at]) ? 1 : 0;
+    }
+    const unsigned int second = byte(1);
+    const unsigned int third = byte(2);
+    switch (lead) {
+    case 0xC2: // U+0085, U+00A0
+        return second == 0x85 || second == 0xA0 ? 2 : 0;
+    case 0xE1: // U+1680
+        return second == 0x9A && third == 0x80 ? 3 : 0;
+    case 0xE2: // U+2000..U+200B, U+2028, U+2029, U+202F; U+205F
+        if (second == 0x80) {
+            return (third >= 0x80 && third <= 0x8B) || third == 0xA8 || third == 0xA9 ||
+                           third == 0xAF
+                       ? 3
+                       : 0;
+        }
+        return second == 0x81 && third == 0x9F ? 3 : 0;
+    case 0xE3: // U+3000
+        return second == 0x80 && third == 0x80 ? 3 : 0;
+    case 0xEF: // U+FEFF
+        return second == 0xBB && third == 0xBF ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+// The length of the blank that ends the text, 0 when there is none. A
+// UTF-8 lead byte is never a continuation byte, so the look back is sure.
+std::size_t BlankAtEnd(std::string_view text) {
+    for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+        const std::size_t at = text.size() - length;
+        if (BlankAt(text, at) == length) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+// The text without blanks (BlankAt) at its start and end.
+std::string_view TrimBlanks(std::string_view text) {
+    while (const std::size_t length = text.empty() ? 0 : BlankAt(text, 0)) {
+        text.remove_prefix(length);
+    }
+    while (const std::size_t length = BlankAtEnd(text)) {
+        text.remove_suffix(length);
+    }
+    return text;
+}
+
 // The tag of a "TAG: value" line in upper case, or empty for any other line.
 std::string TagOf(std::string_view line) {
-    line = TrimWhiteSpace(line);
+    line = TrimBlanks(line);
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) {
         return std::string();
     }
     std::string tag;
-    for (char c : line.substr(0, colon)) {
-        if (IsWhiteSpace(c)) {
+    for (std::size_t at = 0; at < colon; ++at) {
+        if (BlankAt(line, at) > 0) {
             return std::string();
         }
-        tag += AsciiUpper(c);
+        tag += AsciiUpper(line[at]);
     }
     return tag;
 }
@@ -32,11 +92,11 @@ std::vector<std::string_view> Fields(std::string_view text) {
     fields.reserve(12); // a QSO line's columns, at one allocation
     std::size_t at = 0;
     while (at < text.size()) {
-        while (at < text.size() && IsWhiteSpace(text[at])) {
-            ++at;
+        while (const std::size_t length = at < text.size() ? BlankAt(text, at) : 0) {
+            at += length;
         }
         const std::size_t start = at;
-        while (at < text.size() && !IsWhiteSpace(text[at])) {
+        while (at < text.size() && BlankAt(text, at) == 0) {
             ++at;
         }
         if (at > start) {
@@ -113,6 +173,108 @@ enum Column : std::size_t {
     kColumns, // then Cabrillo 3.0's transmitter number, if any
 };
 
+bool IsAsciiLetter(char c) {
+    return AsciiUpper(c) >= 'A' && AsciiUpper(c) <= 'Z';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text) {
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+// A call as a line may hold it, incomplete ("LZ1") or unusual ("R125IL",
+// "UA3VLM/P") included: callsign characters with a letter before a digit,
+// which no report ("599", "5NN"), serial or exchange text ("EP") has.
+bool IsCallShaped(std::string_view field) {
+    bool letter = false;
+    bool letterThenDigit = false;
+    for (char c : field) {
+        if (!IsCallsignCharacter(AsciiUpper(c))) {
+            return false;
+        }
+        letter = letter || IsAsciiLetter(c);
+        letterThenDigit = letterThenDigit || (letter && IsDigit(c));
+    }
+    return letterThenDigit;
+}
+
+// A signal report: "59", "599", "5NN".
+bool IsReportShaped(std::string_view field) {
+    const auto strength = [](char c) { return (c >= '1' && c <= '9') || AsciiUpper(c) == 'N'; };
+    return (field.size() == 2 || field.size() == 3) && field[0] >= '1' && field[0] <= '5' &&
+           strength(field[1]) && (field.size() == 2 || strength(field[2]));
+}
+
+// The first five columns in their places: a frequency or band, a mode, a
+// date, a time and the own call.
+bool LeadingColumnsInPlace(const std::vector<std::string_view>& fields) {
+    const std::string_view mode = fields[kMode];
+    const std::string_view date = fields[kDate];
+    for (char c : mode) {
+        if (!IsAsciiLetter(c)) {
+            return false;
+        }
+    }
+    for (char c : date) {
+        if (!IsDigit(c) && c != '-' && c != '/' && c != '.') {
+            return false;
+        }
+    }
+    return IsDigit(fields[kFreq][0]) && IsDigit(date[0]) && AllDigits(fields[kTime]) &&
+           IsCallShaped(fields[kOwnCall]);
+}
+
+// A line with one of the four report and exchange columns left empty, read
+// by the shape of its fields: the worked call in its place, or one place
+// earlier when a sent column is the empty one; the lone field on the short
+// side is the report if it looks like one, else the exchange. A 3.0 line
+// may end with its transmitter number, and then holds no call in the worked
+// call's place. False when the line does not read so.
+bool ReadOneFieldMissing(const std::vector<std::string_view>& fields, CabrilloLine& line) {
+    const bool transmitter =
+        fields.size() == kColumns && !IsCallShaped(fields[kWorkedCall]) && AllDigits(fields.back());
+    if (fields.size() != kColumns - (transmitter ? 0 : 1) || !LeadingColumnsInPlace(fields)) {
+        return false;
+    }
+    CabrilloQso& qso = line.qso;
+    const auto text = [](std::string_view field) { return std::string(field); };
+    std::string missing;
+    if (IsCallShaped(fields[kWorkedCall])) {
+        // Both sent columns, the call, one received column.
+        const std::string_view lone = fields[kWorkedCall + 1];
+        qso.sentRst = text(fields[kRstSent]);
+        qso.sentExch = text(fields[kExchSent]);
+        qso.rcvdCall = text(fields[kWorkedCall]);
+        const bool report = IsReportShaped(lone);
+        (report ? qso.rcvdRst : qso.rcvdExch) = text(lone);
+        (report ? qso.rcvdExch : qso.rcvdRst).clear();
+        missing = report ? "the exchange received" : "the report received";
+    } else if (IsCallShaped(fields[kExchSent])) {
+        // One sent column, the call, both received columns.
+        const std::string_view lone = fields[kRstSent];
+        const bool report = IsReportShaped(lone);
+        qso.sentRst = report ? text(lone) : std::string();
+        qso.sentExch = report ? std::string() : text(lone);
+        qso.rcvdCall = text(fields[kExchSent]);
+        qso.rcvdRst = text(fields[kWorkedCall]);
+        qso.rcvdExch = text(fields[kWorkedCall + 1]);
+        missing = report ? "the exchange sent" : "the report sent";
+    } else {
+        return false;
+    }
+    qso.transmitter = transmitter ? text(fields.back()) : std::string();
+    line.note = "a field is missing: read by the shape of the fields, " + missing + " is empty";
+    return true;
+}
+
 void ReadQsoFields(CabrilloLine& line) {
     const std::vector<std::string_view> fields = Fields(line.value);
     CabrilloQso& qso = line.qso;
@@ -122,7 +284,8 @@ void ReadQsoFields(CabrilloLine& line) {
     for (std::size_t i = 0; i < fields.size() && i <= kColumns; ++i) {
         columns[i]->assign(fields[i].data(), fields[i].size());
     }
-    if (fields.size() < kColumns || fields.size() > kColumns + 1) {
+    const bool counted = fields.size() == kColumns || fields.size() == kColumns + 1;
+    if (!ReadOneFieldMissing(fields, line) && !counted) {
         line.problem = "the QSO line has " + std::to_string(fields.size()) +
                        " fields; it needs 10 (frequency, mode, date, time, own call, report "
                        "and exchange sent, call, report and exchange received) and may have a "
@@ -151,6 +314,7 @@ void Reset(CabrilloLine& line) {
     line.value.clear();
     line.qso = CabrilloQso();
     line.problem.clear();
+    line.note.clear();
 }
 
 } // namespace
@@ -216,7 +380,7 @@ void CabrilloReader::CountTrailingLines() {
     std::string line;
     std::size_t text = 0;
     while (NextRawLine(line)) {
-        if (!TrimWhiteSpace(line).empty()) {
+        if (!TrimBlanks(line).empty()) {
             ++text;
         }
     }
@@ -258,7 +422,7 @@ bool CabrilloReader::Next(CabrilloLine& line) {
         }
     }
     while (NextRawLine(text)) {
-        if (TrimWhiteSpace(text).empty()) {
+        if (TrimBlanks(text).empty()) {
             continue;
         }
         Reset(line);
@@ -270,8 +434,8 @@ bool CabrilloReader::Next(CabrilloLine& line) {
             line.problem = "not a \"TAG: value\" line";
             return true;
         }
-        const std::string_view trimmed = TrimWhiteSpace(text);
-        const std::string_view value = TrimWhiteSpace(trimmed.substr(trimmed.find(':') + 1));
+        const std::string_view trimmed = TrimBlanks(text);
+        const std::string_view value = TrimBlanks(trimmed.substr(trimmed.find(':') + 1));
         line.value.assign(value.data(), value.size());
         const std::string_view tag = line.tag;
         if (tag == "QSO" || tag == "X-QSO") {

@@ -1,8 +1,10 @@
 // A reader of Cabrillo logs, versions 2.0 and 3.0: lines "TAG: value" from
 // START-OF-LOG: to END-OF-LOG:, one QSO: line a QSO. Text before
 // START-OF-LOG: (the e-mail a log came in) and after END-OF-LOG: is passed
-// over with a note. Tags are case-insensitive; tabs separate fields as
-// blanks do.
+// over with a note. Tags are case-insensitive; tabs and every Unicode space
+// (the no-break space included) separate fields as blanks do. A QSO line
+// with one report or exchange field left empty is read by the shape of its
+// fields, with a note.
 //
 // CabrilloReader streams a log line by line; ReadCabrilloLog reads a whole
 // log in memory and keeps every line it met, for a log checker.
@@ -56,6 +58,10 @@ struct CabrilloLine {
     // Why the line cannot be read: for kUnreadable, and for a QSO line whose
     // fields are wrong. Empty for a line read in full.
     std::string problem;
+    // What was assumed to read a QSO line that is not as it should be, one
+    // field left empty, say; the line is read and counts. Empty when nothing
+    // was.
+    std::string note;
 };
 
 class CabrilloReader {

@@ -14,7 +14,8 @@ namespace stats::logs {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-constexpr std::size_t kListedLines = 10; // unreadable lines named one by one
+constexpr std::size_t kListedLines = 10; // unreadable lines, and those read by
+                                         // their shape, named one by one
 
 std::string ReadStart(ByteSource& source, std::size_t size) {
     std::string start(size, '\0');
@@ -179,6 +180,9 @@ bool LogReader::NextCabrillo(LogEntry& entry) {
         case CabrilloLine::Kind::kXQso:
         case CabrilloLine::Kind::kQso:
             xQsoLines_ += line.kind == CabrilloLine::Kind::kXQso ? 1 : 0;
+            if (!line.note.empty() && ++notedLines_ <= kListedLines) {
+                notes_.push_back("line " + std::to_string(line.number) + ": " + line.note);
+            }
             entry = MapCabrilloQso(line, ++qsoLines_);
             return true;
         }
@@ -209,6 +213,10 @@ bool LogReader::Next(LogEntry& entry) {
         if (unreadableLines_ > kListedLines) {
             notes_.push_back("and " + std::to_string(unreadableLines_ - kListedLines) +
                              " more lines that are ignored");
+        }
+        if (notedLines_ > kListedLines) {
+            notes_.push_back("and " + std::to_string(notedLines_ - kListedLines) +
+                             " more lines with a field missing, read by the shape of the fields");
         }
         if (xQsoLines_ > 0) {
             notes_.push_back(std::to_string(xQsoLines_) +

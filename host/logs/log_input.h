@@ -65,6 +65,7 @@ class LogReader {
     std::size_t qsoLines_ = 0;
     std::size_t xQsoLines_ = 0;
     std::size_t unreadableLines_ = 0;
+    std::size_t notedLines_ = 0; // QSO lines read with a note (CabrilloLine::note)
     std::vector<std::string> notes_;
     bool done_ = false;
 };

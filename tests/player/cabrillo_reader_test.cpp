@@ -64,8 +64,19 @@ TEST(CabrilloReader, QsoLinesGiveTheHostArguments) {
         {"a VHF frequency in MHz", "QSO: 144.3 PH 2024-02-18 0900 UA3VLM 59 001 RA3ABC 59 002",
          "RA3ABC|2024-02-18 09:00:00|144300000|SSB|59|59|001|002|UA|2m (the frequency \"144.3\" "
          "read as MHz)"},
-        {"a short line", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599",
-         "not played: the QSO line has 9 fields; it needs 10 (frequency, mode, date, time, own "
+        {"the exchange received left empty, read by the shape of the fields",
+         "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS 599",
+         "RK0QFS|2024-02-18 09:00:00|3575000|CW|599|599|00001||UA9|80m"},
+        {"the report sent left empty, read by the shape of the fields",
+         "QSO: 3575 CW 2024-02-18 0900 UA3VLM 00001 RK0QFS 599 00009",
+         "RK0QFS|2024-02-18 09:00:00|3575000|CW||599|00001|00009|UA9|80m"},
+        // A Windows-1251 log: byte 0xA0 is the no-break space.
+        {"no-break spaces of Windows-1251",
+         "QSO:\xA0"
+         "3575 CW 2024-02-18 0900 UA3VLM 599 00001\xA0RK0QFS 599 00009 \xA0 \xA0\xA0",
+         "RK0QFS|2024-02-18 09:00:00|3575000|CW|599|599|00001|00009|UA9|80m"},
+        {"two fields missing", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 RK0QFS",
+         "not played: the QSO line has 8 fields; it needs 10 (frequency, mode, date, time, own "
          "call, report and exchange sent, call, report and exchange received) and may have a "
          "transmitter number"},
         {"a line of twelve fields",
@@ -150,6 +161,14 @@ TEST(CabrilloReader, WholeLogs) {
          "1@8 RK0QFS",
          {"the 4 lines before START-OF-LOG: are no part of the log and are ignored",
           "2 lines of text after END-OF-LOG: (line 9) are no part of the log and are ignored"}},
+        {"a field missing, read by the shape of the fields and noted",
+         "START-OF-LOG: 3.0\r\nCALLSIGN: UA3VLM\r\n" + qso1 +
+             "QSO: 3563 CW 2024-02-18 0901 UA3VLM 599 RN1WB 599 00023\r\nEND-OF-LOG:\r\n",
+         "UA3VLM",
+         "",
+         "1@3 RK0QFS | 2@4 RN1WB",
+         {"line 4: a field is missing: read by the shape of the fields, the exchange sent is "
+          "empty"}},
         {"no END-OF-LOG:, a byte-order mark, line feeds alone, a line that is no tag",
          "\xEF\xBB\xBFSTART-OF-LOG: 3.0\nCALLSIGN: R3ABC/P\nthis is no tag\n" + qso1,
          "R3ABC/P",
@@ -202,6 +221,110 @@ TEST(CabrilloReader, EverythingALogCheckerNeeds) {
     EXPECT_NE(log.unreadable[0].problem.find("has 3 fields"), std::string::npos);
     EXPECT_EQ(log.unreadable[1].number, 9u);
     EXPECT_EQ(log.unreadable[1].problem, "not a \"TAG: value\" line");
+}
+
+// QSO lines as real logs write them: blanks of every kind between the
+// fields, and one report or exchange field left empty, read by the shape of
+// the fields with a note; and lines that do not read even so.
+TEST(CabrilloReader, EveryBlankAndAFieldMissing) {
+    struct Case {
+        const char* label;
+        std::string line; // in the encoding below, without its line end
+        TextEncoding encoding;
+        std::string fields; // freq|mode|date|time|own|rst|exch|call|rst|exch|transmitter
+        std::string note;   // or the problem, after "problem: "
+    };
+    const std::string nbsp = "\xC2\xA0";
+    const std::string emptySent = "a field is missing: read by the shape of the fields, the "
+                                  "exchange sent is empty";
+    const std::string emptyReportSent = "a field is missing: read by the shape of the fields, "
+                                        "the report sent is empty";
+    const std::string emptyReportRcvd = "a field is missing: read by the shape of the fields, "
+                                        "the report received is empty";
+    const std::string emptyRcvd = "a field is missing: read by the shape of the fields, the "
+                                  "exchange received is empty";
+    const std::string nineFields =
+        "problem: the QSO line has 9 fields; it needs 10 (frequency, mode, date, time, own call, "
+        "report and exchange sent, call, report and exchange received) and may have a "
+        "transmitter number";
+    const Case cases[] = {
+        // LZ1FFF's log of EP 2016 as sent: a no-break space after "QSO:" and
+        // more of them at the line's end.
+        {"a no-break space after QSO: in Windows-1251",
+         "QSO:\xA0"
+         "7000 PH 2016-12-26 0725 LZ1FFF 002 012 LZ2BE 027 011 \xA0 \xA0 \xA0\xA0 ",
+         TextEncoding::kCp1251, "7000|PH|2016-12-26|0725|LZ1FFF|002|012|LZ2BE|027|011|", ""},
+        {"the same in UTF-8",
+         "QSO:" + nbsp + "7000 PH 2016-12-26 0725 LZ1FFF 002 012 LZ2BE 027 011 " + nbsp + " " +
+             nbsp + nbsp,
+         TextEncoding::kUtf8, "7000|PH|2016-12-26|0725|LZ1FFF|002|012|LZ2BE|027|011|", ""},
+        {"a no-break space before the tag and Unicode spaces only",
+         nbsp + "QSO:" + nbsp + "3575" + nbsp +
+             "CW\xE2\x80\x82"
+             "2024-02-18\xE3\x80\x80"
+             "0900"
+             "\xE2\x80\xAF"
+             "UA3VLM\xE2\x81\x9F"
+             "599\xE1\x9A\x80"
+             "00001\xE2\x80\x8A"
+             "RK0QFS"
+             "\xE2\x80\x80"
+             "599\xE2\x80\x8B"
+             "00009\xEF\xBB\xBF"
+             "1" +
+             nbsp,
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|0900|UA3VLM|599|00001|RK0QFS|599|00009|1", ""},
+        {"the exchange sent left empty", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 RK0QFS 599 00009",
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|0900|UA3VLM|599||RK0QFS|599|00009|", emptySent},
+        {"the report received left empty, no-break spaces",
+         "QSO:" + nbsp + "3575 CW 2024-02-18 0900 UA3VLM" + nbsp + "599 00001 RK0QFS" + nbsp +
+             "00009",
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|0900|UA3VLM|599|00001|RK0QFS||00009|",
+         emptyReportRcvd},
+        {"5NN is a report, not a call", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 5NN 001 RK0QFS 5NN",
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|0900|UA3VLM|5NN|001|RK0QFS|5NN||", emptyRcvd},
+        // LZ3OB's line with the incomplete call LZ1, a 3.0 transmitter number
+        // after it: the worked call's place then holds a number.
+        {"LZ1 after a lone sent field, with a transmitter number",
+         "QSO: 07133 PH 2016-12-26 0711 LZ3OB 003 LZ1 006 003 0", TextEncoding::kUtf8,
+         "07133|PH|2016-12-26|0711|LZ3OB||003|LZ1|006|003|0", emptyReportSent},
+        {"R125IL, the report received left empty",
+         "QSO: 7000 PH 2016-12-26 0720 LZ1FFF 001 000 R125IL 012", TextEncoding::kUtf8,
+         "7000|PH|2016-12-26|0720|LZ1FFF|001|000|R125IL||012|", emptyReportRcvd},
+        {"UA3VLM/P, the exchange sent left empty",
+         "QSO: 3575 CW 2024-02-18 0900 RK0QFS 599 UA3VLM/P 599 00001", TextEncoding::kUtf8,
+         "3575|CW|2024-02-18|0900|RK0QFS|599||UA3VLM/P|599|00001|", emptySent},
+        // A sent exchange shaped like a call stays the exchange: the worked
+        // call's own place comes first.
+        {"a call-shaped exchange sent", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 MO1 RK0QFS 599",
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|0900|UA3VLM|599|MO1|RK0QFS|599||", emptyRcvd},
+        {"ten fields as written, a call-shaped exchange sent",
+         "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 MO1 RK0QFS 599 00009", TextEncoding::kUtf8,
+         "3575|CW|2024-02-18|0900|UA3VLM|599|MO1|RK0QFS|599|00009|", ""},
+        {"the time missing", "QSO: 3575 CW 2024-02-18 UA3VLM 599 00001 RK0QFS 599 00009",
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|UA3VLM|599|00001|RK0QFS|599|00009||", nineFields},
+        {"the call missing", "QSO: 3575 CW 2024-02-18 0900 UA3VLM 599 00001 599 00009",
+         TextEncoding::kUtf8, "3575|CW|2024-02-18|0900|UA3VLM|599|00001|599|00009||", nineFields},
+        {"a field missing and a frequency in no band",
+         "QSO: 4500 CW 2024-02-18 0900 UA3VLM 599 RK0QFS 599 00009", TextEncoding::kUtf8,
+         "4500|CW|2024-02-18|0900|UA3VLM|599||RK0QFS|599|00009|",
+         "problem: the frequency \"4500\" lies in no band"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CabrilloLog log =
+            ReadCabrilloLog("START-OF-LOG: 3.0\r\n" + c.line + "\r\nEND-OF-LOG:\r\n", c.encoding);
+        ASSERT_EQ(log.qsos.size(), 1u);
+        const CabrilloLine& line = log.qsos[0];
+        EXPECT_EQ(line.kind, CabrilloLine::Kind::kQso);
+        const CabrilloQso& q = line.qso;
+        EXPECT_EQ(q.freq + "|" + q.mode + "|" + q.date + "|" + q.time + "|" + q.sentCall + "|" +
+                      q.sentRst + "|" + q.sentExch + "|" + q.rcvdCall + "|" + q.rcvdRst + "|" +
+                      q.rcvdExch + "|" + q.transmitter,
+                  c.fields);
+        EXPECT_EQ(line.problem.empty() ? line.note : "problem: " + line.problem, c.note);
+        EXPECT_EQ(log.unreadable.size(), line.problem.empty() ? 0u : 1u);
+    }
 }
 
 TEST(CabrilloReader, KnowsACabrilloLog) {
