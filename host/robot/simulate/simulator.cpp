@@ -1,7 +1,9 @@
 #include "host/robot/simulate/simulator.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +29,8 @@ namespace {
 // Saturday 12:00 UTC; the contest runs 24 hours, 72 rounds.
 constexpr int kStartYear = 2025, kStartMonth = 6, kStartDay = 14, kStartHour = 12;
 constexpr int kRounds = 72;
+// The check's default window: a clock error within it is no error.
+constexpr int kWindowMinutes = 3;
 
 struct BandChoice {
     const char* band;
@@ -43,11 +47,18 @@ struct Written {
     int band;
     int mode;
     unsigned freqKhz;
-    int serialSent = 0;  // filled in time order
-    int serialRcvd = -1; // the partner's serial, once known; or a fixed wrong one
-    int partner = -1;    // station index, -1 for a call that sent no log
-    int event = 0;       // the QSO it belongs to, to pair serials
-    int wrongRcvd = 0;   // when non-zero, logged instead of the partner's serial
+    int serialSent = 0;     // filled in time order
+    int serialRcvd = -1;    // the partner's serial, once known; or a fixed wrong one
+    int partner = -1;       // station index, -1 for a call that sent no log
+    int event = 0;          // the QSO it belongs to, to pair serials
+    int wrongRcvd = 0;      // when non-zero, logged instead of the partner's serial
+    int shift = 0;          // minutes added to the logged time (a misdated block, a clock jump)
+    bool blankSent = false; // the sent exchange left out of the written line
+    // A second line of the event in one log only: its received serial is
+    // the partner's of the event, its own serial is sent to nobody.
+    bool repeat = false;
+    bool repeated = false;    // the event has a repeat, in one log or both
+    bool clockLocked = false; // the partner's line of a line whose time is shifted
     const char* truthVerdict = nullptr;
     std::string truthDetail, truthError;
 };
@@ -60,6 +71,7 @@ class Simulator {
         MakeCalls();
         ChooseStations();
         MakeQsos();
+        MakeClockErrors();
         return WriteLogs();
     }
 
@@ -96,6 +108,10 @@ class Simulator {
     // such calls than that do not exist, so larger contests (the
     // benchmark's) have merely distinct calls.
     void MakeCalls() {
+        if (o_.denseCalls) {
+            MakeDenseCalls();
+            return;
+        }
         constexpr int kSpacedStations = 100;
         const bool spaced = o_.stations <= kSpacedStations;
         std::unordered_set<std::string> taken;
@@ -106,6 +122,29 @@ class Simulator {
                 calls_.push_back(call);
             }
         }
+    }
+
+    // A field day's calls: one prefix and digit, two letters after, so that
+    // every call is within two edits of every other. The calls no station
+    // takes are kept for the uniques and the busts.
+    void MakeDenseCalls() {
+        std::vector<std::string> pool;
+        for (char first = 'A'; first <= 'Z'; ++first) {
+            for (char second = 'A'; second <= 'Z'; ++second) {
+                const std::string call = std::string("RA3") + first + second;
+                if (LookupRegion(call) != nullptr && !logs::CountryPrefixOfCall(call).empty()) {
+                    pool.push_back(call);
+                }
+            }
+        }
+        // Room for a unique call or a bust to a call nobody has.
+        if (o_.stations + 100 > static_cast<int>(pool.size())) {
+            throw std::invalid_argument("--dense-calls takes at most " +
+                                        std::to_string(pool.size() - 100) + " stations");
+        }
+        std::shuffle(pool.begin(), pool.end(), random_);
+        calls_.assign(pool.begin(), pool.begin() + o_.stations);
+        spareCalls_.assign(pool.begin() + o_.stations, pool.end());
     }
 
     void ChooseStations() {
@@ -124,8 +163,13 @@ class Simulator {
     }
 
     // A call one edit from the station's that is no station's and far from
-    // every other.
-    std::string BustOf(int station) {
+    // every other; in a dense field, one edit from the station's, and when
+    // one can be, another real station's that `logger` does not work in
+    // the mode and round (so that the line is no repeat).
+    std::string BustOf(int station, int logger = -1, int mode = 0, int round = 0) {
+        if (o_.denseCalls) {
+            return DenseBustOf(station, logger, mode, round);
+        }
         const std::string& call = calls_[station];
         for (int tries = 0; tries < 200; ++tries) {
             std::string bust = call;
@@ -148,7 +192,37 @@ class Simulator {
         return std::string();
     }
 
+    std::string DenseBustOf(int station, int logger, int mode, int round) {
+        std::vector<int> near;
+        for (int x = 0; x < o_.stations; ++x) {
+            if (x != station && x != logger && sendsLog_[x] &&
+                CallDistance(calls_[x], calls_[station]) == 1 &&
+                met_.count({std::min(logger, x), std::max(logger, x), mode, round}) == 0) {
+                near.push_back(x);
+            }
+        }
+        if (!near.empty()) {
+            const int x = near[Below(static_cast<int>(near.size()))];
+            // No QSO of the two in that mode and round from now on either.
+            met_.emplace(std::min(logger, x), std::max(logger, x), mode, round);
+            return calls_[x];
+        }
+        for (std::size_t k = 0; k < spareCalls_.size(); ++k) {
+            if (CallDistance(spareCalls_[k], calls_[station]) == 1) {
+                std::string call = spareCalls_[k];
+                spareCalls_.erase(spareCalls_.begin() + static_cast<std::ptrdiff_t>(k));
+                return call;
+            }
+        }
+        return std::string();
+    }
+
     std::string UniqueCall() {
+        if (o_.denseCalls && !spareCalls_.empty()) {
+            std::string call = spareCalls_.back();
+            spareCalls_.pop_back();
+            return call;
+        }
         for (;;) {
             std::string call = RandomHomeCall();
             if (FarFromStations(call, -1) && uniques_.insert(call).second) {
@@ -173,9 +247,8 @@ class Simulator {
     void MakeQsos() {
         const int n = o_.stations;
         const long long events = static_cast<long long>(n) * o_.qsos / 2;
-        // (low station, high station, mode, round): never twice, so that no
-        // repeat happens by chance.
-        std::set<std::tuple<int, int, int, int>> met;
+        // met_: (low station, high station, mode, round) never twice, so
+        // that no repeat happens by chance.
         const std::int64_t start =
             MinutesOf(CivilTime{kStartYear, kStartMonth, kStartDay, kStartHour, 0, 0});
         int event = 0;
@@ -185,7 +258,7 @@ class Simulator {
             b += b >= a;
             const int mode = Below(3);
             const int round = Below(kRounds);
-            if (!met.emplace(std::min(a, b), std::max(a, b), mode, round).second) {
+            if (!met_.emplace(std::min(a, b), std::max(a, b), mode, round).second) {
                 continue;
             }
             const int band = Below(3);
@@ -202,8 +275,9 @@ class Simulator {
             bool writeA = sendsLog_[a];
             bool writeB = sendsLog_[b];
             bool erred = false;
+            repeatBy_ = -1;
             if (sendsLog_[a] && sendsLog_[b]) {
-                erred = InjectError(a, b, lineA, lineB, writeB);
+                erred = InjectError(a, b, mode, round, lineA, lineB, writeB);
             }
             if (writeA) {
                 lines_[a].push_back(lineA);
@@ -211,7 +285,20 @@ class Simulator {
             if (writeB) {
                 lines_[b].push_back(lineB);
             }
+            if (repeatBy_ >= 0) {
+                // The partner's dupe: one side writes the QSO again, at once
+                // or a minute later; the other's line stays the only one.
+                const int by = repeatBy_, other = by == a ? b : a;
+                lines_[by].back().repeated = lines_[other].back().repeated = true;
+                Written again =
+                    Line(minutes + Below(2), calls_[other], band, mode, khz, other, event);
+                again.repeat = again.repeated = true;
+                again.truthVerdict = "DUPE";
+                again.truthError = "logged twice by one side";
+                lines_[by].push_back(again);
+            }
             if (sendsLog_[a] && sendsLog_[b] && !erred && Uniform() < o_.dupeRate) {
+                lines_[a].back().repeated = lines_[b].back().repeated = true;
                 ++event;
                 Written againA = Line(minutes + 1, calls_[b], band, mode, khz, b, event);
                 Written againB = Line(minutes + 1, calls_[a], band, mode, khz, a, event);
@@ -230,12 +317,14 @@ class Simulator {
         }
     }
 
-    // True when an error was put in.
-    bool InjectError(int a, int b, Written& lineA, Written& lineB, bool& writeB) {
+    // True when an error was put in. The kinds real contests showed come
+    // last, so that with their rates 0 the same numbers draw the same errors.
+    bool InjectError(int a, int b, int mode, int round, Written& lineA, Written& lineB,
+                     bool& writeB) {
         const double r = Uniform();
         double edge = o_.bustedRate;
         if (r < edge) {
-            const std::string bust = BustOf(b);
+            const std::string bust = BustOf(b, a, mode, round);
             if (!bust.empty()) {
                 lineA.call = bust;
                 lineA.truthVerdict = "BUSTED";
@@ -263,7 +352,193 @@ class Simulator {
             lineB.truthError = "the partner logged a wrong exchange";
             return true;
         }
+        if (r < (edge += o_.blankFieldRate)) {
+            lineA.blankSent = true;
+            lineA.truthVerdict = "REFUSED";
+            lineA.truthDetail = "no exchange";
+            lineA.truthError = "the sent exchange left blank";
+            lineB.truthVerdict = "OK";
+            lineB.truthError = "the partner left its sent exchange blank";
+            return true;
+        }
+        if (r < (edge += o_.doubleBustRate)) {
+            const std::string bustOfB = BustOf(b, a, mode, round);
+            const std::string bustOfA = BustOf(a, b, mode, round);
+            if (bustOfB.empty() || bustOfA.empty()) {
+                return false;
+            }
+            lineA.call = bustOfB;
+            lineB.call = bustOfA;
+            lineA.truthVerdict = lineB.truthVerdict = "BUSTED";
+            lineA.truthDetail = calls_[b];
+            lineB.truthDetail = calls_[a];
+            lineA.truthError = lineB.truthError = "both sides busted the other's call";
+            return true;
+        }
+        if (r < (edge += o_.partnerDupeRate)) {
+            repeatBy_ = Below(2) == 0 ? a : b;
+            Written& single = repeatBy_ == a ? lineB : lineA;
+            single.truthVerdict = "OK";
+            single.truthError = "the partner logged the QSO twice";
+            return true;
+        }
         return false;
+    }
+
+    // Minutes since 1970 to the dupe round they fall in (the hour's minutes
+    // 0-19, 20-39, 40-58), -1 for minute 59, which is in none.
+    static std::int64_t RoundOf(std::int64_t minutes) {
+        const std::int64_t minute = minutes % 60;
+        return minute == 59 ? -1 : minutes / 60 * 3 + minute / 20;
+    }
+
+    // A line the check confirms from its partner's line, both free of any
+    // other error, neither side's time off: a clock error may sit on it.
+    bool ClockFree(int station, std::size_t q) const {
+        const Written& w = lines_[station][q];
+        if (w.truthVerdict != nullptr || w.repeated || w.shift != 0 || w.clockLocked ||
+            w.partner < 0 || !sendsLog_[w.partner] || offsets_[w.partner] != 0) {
+            return false;
+        }
+        const auto it = lineOf_.find(static_cast<long long>(w.event) * o_.stations + w.partner);
+        if (it == lineOf_.end()) {
+            return false;
+        }
+        const Written& p = lines_[w.partner][it->second];
+        return p.truthVerdict == nullptr && !p.repeated && p.shift == 0 && !p.clockLocked;
+    }
+
+    int PartnersOf(int station, std::size_t first, std::size_t end) const {
+        std::set<int> partners;
+        for (std::size_t q = first; q < end; ++q) {
+            partners.insert(lines_[station][q].partner);
+        }
+        return static_cast<int>(partners.size());
+    }
+
+    void Shift(int station, std::size_t first, std::size_t end, int minutes) {
+        for (std::size_t q = first; q < end; ++q) {
+            Written& w = lines_[station][q];
+            w.shift = minutes;
+            lines_[w.partner][lineOf_.at(static_cast<long long>(w.event) * o_.stations + w.partner)]
+                .clockLocked = true;
+        }
+        segments_[station].push_back({first, end - 1, minutes});
+    }
+
+    // A jump of `minutes` from line `first` on makes no line a repeat of
+    // another in its round, and no shifted line falls in the window of
+    // another line of its partner's with this station.
+    bool JumpKeepsLinesApart(int station, std::size_t first, int minutes) const {
+        const std::vector<Written>& lines = lines_[station];
+        for (std::size_t q = first; q < lines.size(); ++q) {
+            const Written& w = lines[q];
+            const std::int64_t logged = w.minutes + minutes;
+            const std::int64_t round = RoundOf(logged);
+            for (std::size_t r = 0; r < lines.size(); ++r) {
+                const Written& other = lines[r];
+                if (r != q && round >= 0 && other.call == w.call && other.mode == w.mode &&
+                    RoundOf(other.minutes + (r >= first ? minutes : 0)) == round) {
+                    return false;
+                }
+            }
+            for (const Written& p : lines_[w.partner]) {
+                const std::int64_t partnerLogged = p.minutes + p.shift;
+                if (p.partner == station && p.mode == w.mode && partnerLogged >= logged - 4 &&
+                    partnerLogged <= logged + 4) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The clock errors of whole runs of lines, once every QSO is made, from
+    // a generator of their own so that the rest of the contest stays as it
+    // is without them: a block of lines dated a day early, a clock that
+    // jumps ahead mid-log, each on lines the check can confirm (six lines
+    // at least, three partners at least, no other error on them or on
+    // their partners' lines) and on stations whose clock is otherwise right.
+    void MakeClockErrors() {
+        const int n = o_.stations;
+        segments_.resize(n);
+        nbsp_.assign(n, false);
+        if (o_.misdatedRate <= 0 && o_.clockJumpRate <= 0 && o_.nbspRate <= 0) {
+            return;
+        }
+        std::mt19937_64 random(o_.seed ^ 0x9e3779b97f4a7c15ull);
+        const auto uniform = [&] { return std::uniform_real_distribution<double>(0, 1)(random); };
+        const auto below = [&](int k) {
+            return std::uniform_int_distribution<int>(0, k - 1)(random);
+        };
+        for (int i = 0; i < n; ++i) {
+            std::stable_sort(
+                lines_[i].begin(), lines_[i].end(),
+                [](const Written& x, const Written& y) { return x.minutes < y.minutes; });
+            for (std::size_t q = 0; q < lines_[i].size(); ++q) {
+                if (!lines_[i][q].repeat) {
+                    lineOf_[static_cast<long long>(lines_[i][q].event) * n + i] = q;
+                }
+            }
+        }
+        constexpr std::size_t kMinLines = 6;
+        constexpr int kMinPartners = 3;
+        for (int i = 0; i < n; ++i) {
+            const bool misdated = uniform() < o_.misdatedRate;
+            const bool jumps = uniform() < o_.clockJumpRate;
+            nbsp_[i] = uniform() < o_.nbspRate;
+            if (!sendsLog_[i] || offsets_[i] != 0) {
+                continue;
+            }
+            const std::size_t size = lines_[i].size();
+            if (misdated) {
+                // Runs of free lines long enough, then a block inside one.
+                std::vector<std::pair<std::size_t, std::size_t>> runs;
+                for (std::size_t q = 0; q < size;) {
+                    std::size_t end = q;
+                    while (end < size && ClockFree(i, end)) {
+                        ++end;
+                    }
+                    if (end - q >= kMinLines) {
+                        runs.emplace_back(q, end);
+                    }
+                    q = end + 1;
+                }
+                if (!runs.empty()) {
+                    const auto [runFirst, runEnd] = runs[below(static_cast<int>(runs.size()))];
+                    const std::size_t length =
+                        std::min(runEnd - runFirst, kMinLines + static_cast<std::size_t>(below(7)));
+                    const std::size_t first =
+                        runFirst + static_cast<std::size_t>(
+                                       below(static_cast<int>(runEnd - runFirst - length) + 1));
+                    if (PartnersOf(i, first, first + length) >= kMinPartners) {
+                        Shift(i, first, first + length, -24 * 60);
+                    }
+                }
+            }
+            if (jumps && segments_[i].empty()) {
+                std::size_t free = size;
+                while (free > 0 && ClockFree(i, free - 1)) {
+                    --free;
+                }
+                for (int tries = 0; tries < 20 && size - free >= kMinLines; ++tries) {
+                    const std::size_t first =
+                        free + static_cast<std::size_t>(
+                                   below(static_cast<int>(size - free - kMinLines) + 1));
+                    // Minutes well beyond the window, never near a whole hour
+                    // (an hour off is the other error).
+                    int minutes = 7 + below(84);
+                    if (minutes >= 56 && minutes <= 64) {
+                        continue;
+                    }
+                    if (PartnersOf(i, first, size) >= kMinPartners &&
+                        JumpKeepsLinesApart(i, first, minutes)) {
+                        Shift(i, first, size, minutes);
+                        break;
+                    }
+                }
+            }
+        }
     }
 
     std::string Serial(int serial) const {
@@ -276,7 +551,6 @@ class Simulator {
         const int n = o_.stations;
         SimulatedContest contest;
         contest.calls = calls_;
-        contest.clockOffsets = offsets_;
         // Serials in true time order; each side then learns the other's.
         std::unordered_map<long long, int> sent; // event * n + station -> serial
         for (int i = 0; i < n; ++i) {
@@ -286,7 +560,9 @@ class Simulator {
             int serial = 0;
             for (Written& w : lines_[i]) {
                 w.serialSent = ++serial;
-                sent[static_cast<long long>(w.event) * n + i] = w.serialSent;
+                if (!w.repeat) {
+                    sent[static_cast<long long>(w.event) * n + i] = w.serialSent;
+                }
             }
         }
         for (int i = 0; i < n; ++i) {
@@ -317,15 +593,22 @@ class Simulator {
                 qso.band = kBands[w.band].band;
                 qso.hostMode = kModes[w.mode];
                 qso.freqKhz = w.freqKhz;
-                qso.minutes = w.minutes + offsets_[i];
+                qso.minutes = w.minutes + offsets_[i] + w.shift;
                 qso.rstSent = qso.rstRcvd = w.mode == 1 ? "59" : "599";
-                qso.exchSent = Serial(w.serialSent);
+                qso.exchSent = w.blankSent ? std::string() : Serial(w.serialSent);
                 qso.exchRcvd = Serial(rcvd);
                 const CivilTime t = CivilOfMinutes(qso.minutes);
-                body += CabrilloQsoLine(calls_[i], qso.call, qso.freqKhz,
-                                        FindContestMode(qso.hostMode)->cabrilloCode,
-                                        OleTime(t.year, t.month, t.day, t.hour, t.minute, 0),
-                                        qso.rstSent, qso.exchSent, qso.rstRcvd, qso.exchRcvd);
+                std::string line = CabrilloQsoLine(
+                    calls_[i], qso.call, qso.freqKhz, FindContestMode(qso.hostMode)->cabrilloCode,
+                    OleTime(t.year, t.month, t.day, t.hour, t.minute, 0), qso.rstSent, qso.exchSent,
+                    qso.rstRcvd, qso.exchRcvd);
+                if (nbsp_[i]) {
+                    line.replace(4, 1, "\xC2\xA0"); // "QSO:" then U+00A0 in UTF-8
+                }
+                body += line;
+                if (w.blankSent) {
+                    qso.refusal = "no exchange"; // the module stores no such QSO
+                }
                 scored.push_back(std::move(qso));
             }
             const std::string header =
@@ -339,9 +622,15 @@ class Simulator {
                                              w.truthVerdict, w.truthDetail, w.truthError});
                 }
             }
-            if (offsets_[i] != 0) {
-                contest.truth.push_back({calls_[i], 0, "", "CLOCK", std::to_string(offsets_[i]),
-                                         "the log's clock is off"});
+            // A whole log's clock off by more than the window, then the runs.
+            const int lastLine = firstLine + static_cast<int>(lines_[i].size()) - 1;
+            if (std::abs(offsets_[i]) > kWindowMinutes && !lines_[i].empty()) {
+                contest.clocks.push_back({calls_[i], firstLine, lastLine, offsets_[i], -1});
+            }
+            for (const Segment& s : segments_[i]) {
+                contest.clocks.push_back({calls_[i], firstLine + static_cast<int>(s.first),
+                                          firstLine + static_cast<int>(s.last), s.minutes,
+                                          static_cast<int>(s.last - s.first + 1)});
             }
             contest.logFiles.push_back(CabrilloFileName(calls_[i]));
             contest.logTexts.push_back(header + body + "END-OF-LOG:\r\n");
@@ -385,13 +674,24 @@ class Simulator {
         }
     }
 
+    struct Segment {
+        std::size_t first, last; // indices in the station's lines, inclusive
+        int minutes;
+    };
+
     const SimulationOptions o_;
     std::mt19937_64 random_;
     std::vector<std::string> calls_;
+    std::vector<std::string> spareCalls_; // a dense field's calls no station has
     std::unordered_set<std::string> uniques_;
     std::vector<bool> sendsLog_;
     std::vector<int> offsets_;
     std::vector<std::vector<Written>> lines_;
+    std::set<std::tuple<int, int, int, int>> met_;
+    int repeatBy_ = -1; // the station that logs the QSO being made twice, if one does
+    std::vector<std::vector<Segment>> segments_;        // by station
+    std::vector<bool> nbsp_;                            // by station
+    std::unordered_map<long long, std::size_t> lineOf_; // event * stations + station -> index
 };
 
 } // namespace
@@ -418,6 +718,16 @@ void WriteSimulation(const SimulatedContest& contest, const std::string& dir) {
     if (!truth.flush()) {
         throw std::runtime_error("cannot write " + dir + "/truth.csv");
     }
+    std::ofstream clocks(dir + "/truth-clocks.csv", std::ios::binary);
+    clocks << "station,first_line,last_line,offset_minutes,partner_lines\n";
+    for (const ClockTruth& row : contest.clocks) {
+        clocks << CsvField(row.station) << ',' << row.firstLine << ',' << row.lastLine << ','
+               << row.offsetMinutes << ','
+               << (row.partnerLines < 0 ? std::string() : std::to_string(row.partnerLines)) << '\n';
+    }
+    if (!clocks.flush()) {
+        throw std::runtime_error("cannot write " + dir + "/truth-clocks.csv");
+    }
 }
 
 int RunSimulateCommand(const std::vector<std::string>& args) {
@@ -426,6 +736,10 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& name = args[i];
+            if (name == "--dense-calls") {
+                options.denseCalls = true;
+                continue;
+            }
             if (i + 1 >= args.size()) {
                 throw std::invalid_argument(name + " needs a value");
             }
@@ -442,14 +756,20 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
             } else if (name == "--seed") {
                 options.seed = std::stoull(value, &used);
             } else {
-                double* rate = name == "--busted"     ? &options.bustedRate
-                               : name == "--missing"  ? &options.missingRate
-                               : name == "--exchange" ? &options.exchangeRate
-                               : name == "--dupe"     ? &options.dupeRate
-                               : name == "--unique"   ? &options.uniqueRate
-                               : name == "--clock"    ? &options.clockRate
-                               : name == "--no-log"   ? &options.noLogRate
-                                                      : nullptr;
+                double* rate = name == "--busted"         ? &options.bustedRate
+                               : name == "--missing"      ? &options.missingRate
+                               : name == "--exchange"     ? &options.exchangeRate
+                               : name == "--dupe"         ? &options.dupeRate
+                               : name == "--unique"       ? &options.uniqueRate
+                               : name == "--clock"        ? &options.clockRate
+                               : name == "--no-log"       ? &options.noLogRate
+                               : name == "--misdated"     ? &options.misdatedRate
+                               : name == "--clock-jump"   ? &options.clockJumpRate
+                               : name == "--blank-field"  ? &options.blankFieldRate
+                               : name == "--nbsp"         ? &options.nbspRate
+                               : name == "--double-bust"  ? &options.doubleBustRate
+                               : name == "--partner-dupe" ? &options.partnerDupeRate
+                                                          : nullptr;
                 if (rate == nullptr) {
                     throw std::invalid_argument("unknown option " + name);
                 }
@@ -466,14 +786,17 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
         std::cerr << "stats-robot simulate: " << e.what() << "\n"
                   << "usage: stats-robot simulate --stations N --qsos M --seed S --out DIR\n"
                   << "       [--busted R] [--missing R] [--exchange R] [--dupe R] [--unique R]\n"
-                  << "       [--clock R] [--no-log R]   (rates from 0 to 1)\n";
+                  << "       [--clock R] [--no-log R] [--misdated R] [--clock-jump R]\n"
+                  << "       [--blank-field R] [--nbsp R] [--double-bust R] [--partner-dupe R]\n"
+                  << "       [--dense-calls]   (rates from 0 to 1)\n";
         return 1;
     }
     try {
         const SimulatedContest contest = Simulate(options);
         WriteSimulation(contest, out);
         std::cout << contest.logFiles.size() << " logs of " << contest.calls.size() << " stations, "
-                  << contest.truth.size() << " truth rows in " << out << "\n";
+                  << contest.truth.size() << " truth rows and " << contest.clocks.size()
+                  << " clock rows in " << out << "\n";
     } catch (const std::exception& e) {
         std::cerr << "stats-robot simulate: " << e.what() << "\n";
         return 2;

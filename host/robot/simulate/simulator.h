@@ -22,6 +22,16 @@ struct SimulationOptions {
     double uniqueRate = 0;   // a call that sent no log and nobody else worked
     double clockRate = 0;    // a station whose clock is off (minutes or an hour)
     double noLogRate = 0;    // a station that sends no log
+    // The errors real contests showed, each off by default.
+    double misdatedRate = 0;    // stations with a block of lines dated a day early
+    double clockJumpRate = 0;   // stations whose clock jumps minutes ahead mid-log
+    double blankFieldRate = 0;  // QSOs one side writes with its sent exchange blank
+    double nbspRate = 0;        // stations whose lines have a no-break space after QSO:
+    double doubleBustRate = 0;  // QSOs in which both sides log the other's call wrong
+    double partnerDupeRate = 0; // QSOs one side logs twice in the round, the other once
+    // Every call within two edits of every other (RA3AA, RA3AB...), as in
+    // a field day; at most as many stations as such calls.
+    bool denseCalls = false;
 };
 
 // One injected error and what the check must make of it.
@@ -34,25 +44,41 @@ struct TruthRow {
     std::string error;   // what was injected
 };
 
+// A run of a log's lines whose time is off by the same amount, as the check
+// must find it (the columns of the check's clocks.csv).
+struct ClockTruth {
+    std::string station;
+    int firstLine = 0; // line numbers in the log, inclusive
+    int lastLine = 0;
+    int offsetMinutes = 0; // the log's time minus the true time
+    int partnerLines = -1; // the partners' lines showing it; -1 when not known
+};
+
 struct SimulatedContest {
     std::vector<std::string> calls;    // every station, in order
     std::vector<std::string> logFiles; // file names written (a station without a log writes none)
     std::vector<std::string> logTexts; // the Cabrillo texts, parallel to logFiles
-    std::vector<TruthRow> truth;
-    std::vector<int> clockOffsets; // by station, minutes
+    std::vector<TruthRow> truth;       // the lines' verdicts
+    // The clock errors beyond the window, by station in order, each
+    // station's in file order.
+    std::vector<ClockTruth> clocks;
 };
 
 // Makes the contest in memory; the same options always give the same contest.
 SimulatedContest Simulate(const SimulationOptions& options);
 
-// Writes each log as DIR/<call>.cbr and DIR/truth.csv
-// (station,line,call,verdict,detail,error); creates DIR when missing.
+// Writes each log as DIR/<call>.cbr, DIR/truth.csv
+// (station,line,call,verdict,detail,error) and DIR/truth-clocks.csv
+// (station,first_line,last_line,offset_minutes,partner_lines, the last
+// empty when not known); creates DIR when missing.
 // Throws std::runtime_error when a file cannot be written.
 void WriteSimulation(const SimulatedContest& contest, const std::string& dir);
 
 // `stats-robot simulate` with its arguments after the word: --stations N
 // --qsos M --seed S --out DIR and the rates (--busted, --missing,
-// --exchange, --dupe, --unique, --clock, --no-log); the exit status.
+// --exchange, --dupe, --unique, --clock, --no-log, --misdated,
+// --clock-jump, --blank-field, --nbsp, --double-bust, --partner-dupe) and
+// the switch --dense-calls; the exit status.
 int RunSimulateCommand(const std::vector<std::string>& args);
 
 } // namespace stats::robot
