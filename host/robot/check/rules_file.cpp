@@ -78,6 +78,10 @@ CheckRules ParseRules(std::string_view text) {
             rules.penaltyBusted = ReadCount(value, lineNumber, key);
         } else if (key == "penalty_bad_exchange") {
             rules.penaltyBadExchange = ReadCount(value, lineNumber, key);
+        } else if (key == "correct_clock") {
+            rules.correctClock = ReadYesNo(value, lineNumber, key);
+        } else if (key == "compare_report") {
+            rules.compareReport = ReadYesNo(value, lineNumber, key);
         } else if (key == "start") {
             rules.startMinutes = ReadTime(value, lineNumber, key);
             hasStart = true;
@@ -107,6 +111,8 @@ std::string RulesText(const CheckRules& rules) {
     text += "penalty_nil = " + std::to_string(rules.penaltyNil) + "\n";
     text += "penalty_busted = " + std::to_string(rules.penaltyBusted) + "\n";
     text += "penalty_bad_exchange = " + std::to_string(rules.penaltyBadExchange) + "\n";
+    text += std::string("correct_clock = ") + yesNo(rules.correctClock) + "\n";
+    text += std::string("compare_report = ") + yesNo(rules.compareReport) + "\n";
     if (rules.hasPeriod) {
         text += "start = " + MinutesText(rules.startMinutes) + "\n";
         text += "end = " + MinutesText(rules.endMinutes) + "\n";
