@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686
   wine wine32:i386 fonts-wine xvfb xauth x11-utils xdotool imagemagick locales zip
-  libsqlite3-dev libcpp-httplib-dev chromium chromium-driver python3-selenium time
+  libsqlite3-dev libboost-dev chromium chromium-driver python3-selenium time
   nginx openssl curl
 )
 

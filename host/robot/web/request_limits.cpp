@@ -22,7 +22,7 @@ std::size_t MaxBodyBytes(const RequestLimits& limits) {
     return limits.maxLogBytes + kFormAllowance;
 }
 
-std::optional<Refusal> CheckRequest(const RequestShape& request, const RequestLimits& limits) {
+std::optional<Refusal> CheckRequestHead(const RequestShape& request, const RequestLimits& limits) {
     if (request.headerLines > limits.maxHeaderLines) {
         return Refusal{431, "Too many header lines (at most " +
                                 std::to_string(limits.maxHeaderLines) + ")."};
@@ -30,23 +30,31 @@ std::optional<Refusal> CheckRequest(const RequestShape& request, const RequestLi
     if (!SafeAddress(request.path)) {
         return Refusal{400, "This address names nothing the robot serves."};
     }
-    if (!request.transferEncoding.empty() && request.transferEncoding != "identity") {
-        return Refusal{411, "Send the log with a Content-Length, not in chunks."};
+    return std::nullopt;
+}
+
+std::optional<Refusal> CheckRequestLength(const RequestShape& request,
+                                          const RequestLimits& limits) {
+    if (!request.hasContentLength) {
+        return std::nullopt;
     }
-    if (request.hasContentLength) {
-        const std::string_view length = request.contentLength;
-        if (length.empty() || length.size() > 18 ||
-            length.find_first_not_of("0123456789") != std::string_view::npos) {
-            return Refusal{400, "The Content-Length is not a number."};
-        }
-        if (std::stoull(std::string(length)) > MaxBodyBytes(limits)) {
-            return Refusal{413, "The log is larger than the limit of " +
-                                    SizeText(limits.maxLogBytes) + "."};
-        }
-    } else if (request.method == "POST") {
-        return Refusal{411, "Send the log with a Content-Length."};
+    const std::string_view length = request.contentLength;
+    if (length.empty() || length.size() > 18 ||
+        length.find_first_not_of("0123456789") != std::string_view::npos) {
+        return Refusal{400, "The Content-Length is not a number."};
+    }
+    if (std::stoull(std::string(length)) > MaxBodyBytes(limits)) {
+        return Refusal{413,
+                       "The log is larger than the limit of " + SizeText(limits.maxLogBytes) + "."};
     }
     return std::nullopt;
+}
+
+std::optional<Refusal> CheckRequest(const RequestShape& request, const RequestLimits& limits) {
+    if (std::optional<Refusal> refusal = CheckRequestHead(request, limits)) {
+        return refusal;
+    }
+    return CheckRequestLength(request, limits);
 }
 
 std::string SizeText(std::size_t bytes) {

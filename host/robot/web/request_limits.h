@@ -1,6 +1,7 @@
 // What the server refuses before it reads a request's body: too many header
-// lines, an address that could name a path, a body it cannot measure before
-// buffering it, a body over the limit.
+// lines, an address that could name a path, a body declared over the limit.
+// A request with neither Content-Length nor chunks has an empty body (HTTP/1.1's
+// framing); a chunked body is read up to the limit.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,13 @@ struct Refusal {
     std::string message;
 };
 
-// The refusal a request gets before its body is read, or none.
+// The refusal of the request's line and headers alone, or none.
+std::optional<Refusal> CheckRequestHead(const RequestShape& request, const RequestLimits& limits);
+
+// The refusal of the body's declared length, or none.
+std::optional<Refusal> CheckRequestLength(const RequestShape& request, const RequestLimits& limits);
+
+// Both, the head first.
 std::optional<Refusal> CheckRequest(const RequestShape& request, const RequestLimits& limits);
 
 // "2 MiB", "512 KiB", "100 bytes".

@@ -1,14 +1,11 @@
 #include "host/robot/web/robot_site.h"
 
-#include <httplib.h>
-
 #include "host/robot/outputs/check_command.h"
 #include "host/robot/web/admin_token.h"
 #include "host/robot/web/answers_json.h"
 #include "host/robot/web/call_address.h"
-#include "host/robot/web/client_address.h"
+#include "host/robot/web/form_body.h"
 #include "host/robot/web/pages.h"
-#include "host/robot/web/request_log.h"
 
 namespace stats::robot::web {
 namespace {
@@ -16,38 +13,27 @@ namespace {
 constexpr char kHtml[] = "text/html; charset=utf-8";
 constexpr char kJson[] = "application/json";
 
-// When the request now served began; set before its body is read.
-thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
-
-bool WantsJson(const httplib::Request& request) {
-    return request.get_header_value("Accept").find("application/json") != std::string::npos;
+bool WantsJson(const HttpRequest& request) {
+    return request.Header("Accept").find("application/json") != std::string::npos;
 }
 
-void Answer(const httplib::Request& request, httplib::Response& response, int status,
-            const std::string& html, const std::string& json) {
+HttpResponse Answer(const HttpRequest& request, int status, const std::string& html,
+                    const std::string& json) {
+    HttpResponse response;
     response.status = status;
     if (WantsJson(request)) {
-        response.set_content(json, kJson);
+        response.body = json;
+        response.contentType = kJson;
     } else {
-        response.set_content(html, kHtml);
+        response.body = html;
+        response.contentType = kHtml;
     }
+    return response;
 }
 
-void Fail(const httplib::Request& request, httplib::Response& response, int status,
-          std::string_view title, const std::string& message) {
-    Answer(request, response, status, MessagePage(status, title, message), ErrorJson(message));
-}
-
-// The call an address names (its first match), or none after a 400 answer.
-std::optional<std::string> CallOfAddress(const httplib::Request& request,
-                                         httplib::Response& response) {
-    std::optional<std::string> call = CallFromAddress(request.matches[1].str());
-    if (!call) {
-        Fail(request, response, 400, "Bad call",
-             "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
-                 std::to_string(kMaxCallLength) + " of them.");
-    }
-    return call;
+HttpResponse Fail(const HttpRequest& request, int status, std::string_view title,
+                  const std::string& message) {
+    return Answer(request, status, MessagePage(status, title, message), ErrorJson(message));
 }
 
 std::string StatusTitle(int status) {
@@ -68,108 +54,185 @@ std::string StatusTitle(int status) {
         return "Address too long";
     case 431:
         return "Too many header lines";
+    case 503:
+        return "Not stored";
     default:
         return status >= 500 ? "Server error" : "Request refused";
     }
 }
 
-// The log of an upload: the form's file, else its pasted text, else the
-// body itself; and the name the participant gave it.
-std::pair<std::string, std::string> UploadedLog(const httplib::Request& request) {
-    if (request.is_multipart_form_data()) {
-        if (request.has_file("log")) {
-            const httplib::MultipartFormData file = request.get_file_value("log");
-            if (!file.content.empty()) {
-                return {file.content, file.filename.empty() ? "log" : file.filename};
-            }
-        }
-        if (request.has_file("text")) {
-            return {request.get_file_value("text").content, "pasted"};
-        }
-        return {std::string(), "form"};
+enum class Route { kHome, kUpload, kLog, kCheck, kResults, kResultsCsv, kUbn };
+
+struct RouteMatch {
+    Route route;
+    const char* method;    // the one method it answers (GET answers HEAD too)
+    std::string_view rest; // the call after "/logs/" or "/ubn/"
+};
+
+std::optional<RouteMatch> FindRoute(std::string_view path) {
+    const auto under = [&path](std::string_view prefix) {
+        return path.size() >= prefix.size() && path.substr(0, prefix.size()) == prefix;
+    };
+    if (path == "/") {
+        return RouteMatch{Route::kHome, "GET", {}};
     }
-    return {request.body, "upload"};
+    if (path == "/logs") {
+        return RouteMatch{Route::kUpload, "POST", {}};
+    }
+    if (under("/logs/")) {
+        return RouteMatch{Route::kLog, "GET", path.substr(6)};
+    }
+    if (path == "/admin/check") {
+        return RouteMatch{Route::kCheck, "POST", {}};
+    }
+    if (path == "/results") {
+        return RouteMatch{Route::kResults, "GET", {}};
+    }
+    if (path == "/results.csv") {
+        return RouteMatch{Route::kResultsCsv, "GET", {}};
+    }
+    if (under("/ubn/")) {
+        return RouteMatch{Route::kUbn, "GET", path.substr(5)};
+    }
+    return std::nullopt;
+}
+
+bool MethodAllowed(const RouteMatch& route, const std::string& method) {
+    return method == route.method || (method == "HEAD" && std::string_view(route.method) == "GET");
 }
 
 } // namespace
 
 RobotSite::RobotSite(LogStore store, SiteOptions options)
-    : store_(std::move(store)), options_(std::move(options)) {}
-
-void RobotSite::Mount(httplib::Server& server) {
-    server.set_payload_max_length(MaxBodyBytes(options_.limits));
-
-    server.set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) {
-            requestStart = std::chrono::steady_clock::now();
-            RequestShape shape;
-            shape.method = request.method;
-            shape.path = request.path;
-            shape.headerLines = request.headers.size();
-            shape.hasContentLength = request.has_header("Content-Length");
-            const auto length = request.headers.find("Content-Length");
-            if (length != request.headers.end()) {
-                shape.contentLength = length->second;
+    : store_(std::move(store)), options_(std::move(options)) {
+    checker_ = std::thread([this] {
+        std::unique_lock<std::mutex> lock(checksMutex_);
+        while (true) {
+            checksWaiting_.wait(lock, [this] { return stopping_ || !checks_.empty(); });
+            if (stopping_) {
+                return;
             }
-            const auto encoding = request.headers.find("Transfer-Encoding");
-            if (encoding != request.headers.end()) {
-                shape.transferEncoding = encoding->second;
-            }
-            if (const std::optional<Refusal> refusal = CheckRequest(shape, options_.limits)) {
-                // The body was not read: the connection cannot carry another request.
-                response.set_header("Connection", "close");
-                Fail(request, response, refusal->status, StatusTitle(refusal->status),
-                     refusal->message);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-
-    server.Get("/", [this](const auto& rq, auto& rs) { Home(rq, rs); });
-    server.Post("/logs", [this](const auto& rq, auto& rs) { Upload(rq, rs); });
-    server.Get(R"(/logs/(.*))", [this](const auto& rq, auto& rs) { ShowLog(rq, rs); });
-    server.Post("/admin/check", [this](const auto& rq, auto& rs) { Check(rq, rs); });
-    server.Get("/results", [this](const auto& rq, auto& rs) { Results(rq, rs); });
-    server.Get("/results.csv", [this](const auto& rq, auto& rs) { ResultsCsv(rq, rs); });
-    server.Get(R"(/ubn/(.*))", [this](const auto& rq, auto& rs) { Ubn(rq, rs); });
-
-    // Statuses the library sets itself (404, 400 for a request it cannot
-    // read, 413) get the robot's page or JSON too.
-    server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request& request, httplib::Response& response) {
-            if (!response.body.empty()) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            const int status = response.status;
-            const std::string message = status == 404   ? "Nothing is published at this address."
-                                        : status == 413 ? "The log is larger than the limit."
-                                                        : StatusTitle(status) + ".";
-            Fail(request, response, status, StatusTitle(status), message);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-
-    server.set_exception_handler(
-        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-            Fail(request, response, 500, "Server error", "The robot could not answer.");
-        });
-
-    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        double milliseconds = -1;
-        if (requestStart) {
-            milliseconds = std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - *requestStart)
-                               .count();
-            requestStart.reset();
+            std::function<void()> check = std::move(checks_.front());
+            checks_.pop_front();
+            lock.unlock();
+            check();
+            lock.lock();
         }
-        const std::string client =
-            ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"),
-                          options_.trustedProxies);
-        WriteRequestLog(RequestLogLine(std::chrono::system_clock::now(), client, request.method,
-                                       request.path, response.status, milliseconds));
     });
 }
 
-void RobotSite::Home(const httplib::Request& request, httplib::Response& response) {
+RobotSite::~RobotSite() {
+    StopChecks();
+}
+
+void RobotSite::StopChecks() {
+    {
+        const std::lock_guard<std::mutex> lock(checksMutex_);
+        stopping_ = true;
+        checks_.clear();
+    }
+    checksWaiting_.notify_all();
+    if (checker_.joinable()) {
+        checker_.join();
+    }
+}
+
+std::optional<HttpResponse> RobotSite::Screen(const HttpRequest& head) {
+    RequestShape shape;
+    shape.method = head.method;
+    shape.path = head.path;
+    shape.headerLines = head.headers.size();
+    shape.hasContentLength = head.hasContentLength;
+    const std::string length = head.Header("Content-Length");
+    shape.contentLength = length;
+    if (std::optional<Refusal> refusal = CheckRequestHead(shape, options_.limits)) {
+        return Fail(head, refusal->status, StatusTitle(refusal->status), refusal->message);
+    }
+    const std::optional<RouteMatch> route = FindRoute(head.path);
+    if (!route) {
+        return Fail(head, 404, StatusTitle(404), "Nothing is published at this address.");
+    }
+    if (!MethodAllowed(*route, head.method)) {
+        const std::string allow =
+            std::string_view(route->method) == "GET" ? "GET, HEAD" : route->method;
+        HttpResponse response =
+            Fail(head, 405, StatusTitle(405), "This address answers " + allow + " only.");
+        response.SetHeader("Allow", allow);
+        return response;
+    }
+    if (route->route == Route::kCheck) {
+        const std::string authorization = head.Header("Authorization");
+        const std::string_view token = BearerToken(authorization);
+        // Compared even without a token configured, so the answer takes as long.
+        const bool allowed = ConstantTimeEquals(token, options_.adminToken.value_or("")) &&
+                             options_.adminToken.has_value() && !token.empty();
+        if (!allowed) {
+            HttpResponse response =
+                Fail(head, 401, StatusTitle(401),
+                     "The check needs the committee's token: Authorization: Bearer <token>.");
+            response.SetHeader("WWW-Authenticate", "Bearer");
+            return response;
+        }
+    }
+    if (std::optional<Refusal> refusal = CheckRequestLength(shape, options_.limits)) {
+        return Fail(head, refusal->status, StatusTitle(refusal->status), refusal->message);
+    }
+    return std::nullopt;
+}
+
+void RobotSite::Handle(HttpRequest request, std::function<void(HttpResponse)> reply) {
+    const std::optional<RouteMatch> route = FindRoute(request.path);
+    if (!route) {
+        reply(Fail(request, 404, StatusTitle(404), "Nothing is published at this address."));
+        return;
+    }
+    if (route->route == Route::kCheck) {
+        {
+            const std::lock_guard<std::mutex> lock(checksMutex_);
+            checks_.push_back([this, request = std::move(request), reply]() {
+                HttpResponse response;
+                try {
+                    response = Check(request);
+                } catch (const std::exception&) {
+                    response = Fail(request, 500, StatusTitle(500), "The check failed.");
+                }
+                reply(std::move(response));
+            });
+        }
+        checksWaiting_.notify_one();
+        return;
+    }
+    HttpResponse response;
+    try {
+        switch (route->route) {
+        case Route::kHome:
+            response = Home(request);
+            break;
+        case Route::kUpload:
+            response = Upload(request);
+            break;
+        case Route::kLog:
+            response = ShowLog(request, route->rest);
+            break;
+        case Route::kResults:
+            response = Results(request);
+            break;
+        case Route::kResultsCsv:
+            response = ResultsCsv(request);
+            break;
+        case Route::kUbn:
+            response = Ubn(request, route->rest);
+            break;
+        case Route::kCheck:
+            break;
+        }
+    } catch (const std::exception&) {
+        response = Fail(request, 500, "Server error", "The robot could not answer.");
+    }
+    reply(std::move(response));
+}
+
+HttpResponse RobotSite::Home(const HttpRequest& request) {
     std::vector<LogListing> logs;
     bool published = false;
     {
@@ -177,42 +240,53 @@ void RobotSite::Home(const httplib::Request& request, httplib::Response& respons
         logs = store_.List();
         published = store_.IsPublished();
     }
-    Answer(request, response, 200, UploadPage(logs, options_.limits.maxLogBytes, published),
-           LogsJson(logs));
+    return Answer(request, 200, UploadPage(logs, options_.limits.maxLogBytes, published),
+                  LogsJson(logs));
 }
 
-void RobotSite::Upload(const httplib::Request& request, httplib::Response& response) {
-    auto [bytes, sourceName] = UploadedLog(request);
-    if (bytes.size() > options_.limits.maxLogBytes) {
-        Fail(request, response, 413, StatusTitle(413),
-             "The log is larger than the limit of " + SizeText(options_.limits.maxLogBytes) + ".");
-        return;
+HttpResponse RobotSite::Upload(const HttpRequest& request) {
+    UploadedLog log = LogOfUpload(request.Header("Content-Type"), request.body);
+    if (log.bytes.size() > options_.limits.maxLogBytes) {
+        return Fail(request, 413, StatusTitle(413),
+                    "The log is larger than the limit of " + SizeText(options_.limits.maxLogBytes) +
+                        ".");
     }
-    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
-        Fail(request, response, 400, "Empty log",
-             "No log came with the request: choose a file or paste the log.");
-        return;
+    if (log.bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return Fail(request, 400, "Empty log",
+                    "No log came with the request: choose a file or paste the log.");
     }
-    if (sourceName.size() > 200) {
-        sourceName.resize(200);
+    if (log.sourceName.size() > 200) {
+        log.sourceName.resize(200);
     }
     Acknowledgement ack;
-    {
+    try {
         const std::lock_guard<std::mutex> lock(storeMutex_);
-        ack = store_.Add(bytes, sourceName);
+        ack = store_.Add(log.bytes, log.sourceName);
+    } catch (const StoreError& error) {
+        // A full disk or a store that cannot be written: the transaction was
+        // rolled back, so nothing of the log is kept; the sender may try again.
+        HttpResponse response =
+            Fail(request, 503, StatusTitle(503),
+                 std::string("The robot cannot store logs just now (") + error.what() +
+                     "); nothing of this log was kept. Please send it again in a few minutes.");
+        response.SetHeader("Retry-After", "120");
+        return response;
     }
     if (ack.Refused()) {
-        Fail(request, response, 400, "Log refused", ack.refusal);
-        return;
+        return Fail(request, 400, "Log refused", ack.refusal);
     }
-    response.set_header("Location", "/logs/" + AddressOfCall(ack.call));
-    Answer(request, response, 201, AcknowledgementPage(ack, true), AcknowledgementJson(ack));
+    HttpResponse response =
+        Answer(request, 201, AcknowledgementPage(ack, true), AcknowledgementJson(ack));
+    response.SetHeader("Location", "/logs/" + AddressOfCall(ack.call));
+    return response;
 }
 
-void RobotSite::ShowLog(const httplib::Request& request, httplib::Response& response) {
-    const std::optional<std::string> call = CallOfAddress(request, response);
+HttpResponse RobotSite::ShowLog(const HttpRequest& request, std::string_view address) {
+    const std::optional<std::string> call = CallFromAddress(std::string(address));
     if (!call) {
-        return;
+        return Fail(request, 400, "Bad call",
+                    "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
+                        std::to_string(kMaxCallLength) + " of them.");
     }
     std::optional<Acknowledgement> ack;
     {
@@ -220,25 +294,12 @@ void RobotSite::ShowLog(const httplib::Request& request, httplib::Response& resp
         ack = store_.Latest(StationKey(*call));
     }
     if (!ack) {
-        Fail(request, response, 404, "No such log", "No log of " + *call + " was received.");
-        return;
+        return Fail(request, 404, "No such log", "No log of " + *call + " was received.");
     }
-    Answer(request, response, 200, AcknowledgementPage(*ack, false), AcknowledgementJson(*ack));
+    return Answer(request, 200, AcknowledgementPage(*ack, false), AcknowledgementJson(*ack));
 }
 
-void RobotSite::Check(const httplib::Request& request, httplib::Response& response) {
-    const std::string authorization = request.get_header_value("Authorization");
-    const std::string_view token = BearerToken(authorization);
-    // Compared even without a token configured, so the answer takes as long.
-    const bool allowed = ConstantTimeEquals(token, options_.adminToken.value_or("")) &&
-                         options_.adminToken.has_value() && !token.empty();
-    if (!allowed) {
-        response.set_header("WWW-Authenticate", "Bearer");
-        Fail(request, response, 401, StatusTitle(401),
-             "The check needs the committee's token: Authorization: Bearer <token>.");
-        return;
-    }
-    const std::lock_guard<std::mutex> checking(checkMutex_);
+HttpResponse RobotSite::Check(const HttpRequest& request) {
     std::vector<StoredLog> logs;
     {
         const std::lock_guard<std::mutex> lock(storeMutex_);
@@ -257,43 +318,50 @@ void RobotSite::Check(const httplib::Request& request, httplib::Response& respon
     const std::string message = "Checked " + std::to_string(logs.size()) +
                                 " logs; the results are published" +
                                 (at.empty() ? std::string() : " (" + at + " UTC)") + ".";
-    Answer(request, response, 200, MessagePage(200, "Results published", message),
-           CheckJson(at, logs.size()));
+    return Answer(request, 200, MessagePage(200, "Results published", message),
+                  CheckJson(at, logs.size()));
 }
 
-std::optional<Publication> RobotSite::PublishedOrFail(const httplib::Request& request,
-                                                      httplib::Response& response) {
+std::optional<Publication> RobotSite::PublishedOrFail(const HttpRequest& request,
+                                                      HttpResponse& response) {
     std::optional<Publication> publication;
     {
         const std::lock_guard<std::mutex> lock(storeMutex_);
         publication = store_.Published();
     }
     if (!publication) {
-        Fail(request, response, 404, "No results yet", "The results are not published yet.");
+        response = Fail(request, 404, "No results yet", "The results are not published yet.");
     }
     return publication;
 }
 
-void RobotSite::Results(const httplib::Request& request, httplib::Response& response) {
+HttpResponse RobotSite::Results(const HttpRequest& request) {
+    HttpResponse response;
     const std::optional<Publication> publication = PublishedOrFail(request, response);
     if (!publication) {
-        return;
+        return response;
     }
-    Answer(request, response, 200, publication->resultsHtml, ResultsJson(*publication));
+    return Answer(request, 200, publication->resultsHtml, ResultsJson(*publication));
 }
 
-void RobotSite::ResultsCsv(const httplib::Request& request, httplib::Response& response) {
+HttpResponse RobotSite::ResultsCsv(const HttpRequest& request) {
+    HttpResponse response;
     const std::optional<Publication> publication = PublishedOrFail(request, response);
     if (!publication) {
-        return;
+        return response;
     }
-    response.set_content(publication->resultsCsv, "text/csv; charset=utf-8");
+    response.status = 200;
+    response.body = publication->resultsCsv;
+    response.contentType = "text/csv; charset=utf-8";
+    return response;
 }
 
-void RobotSite::Ubn(const httplib::Request& request, httplib::Response& response) {
-    const std::optional<std::string> call = CallOfAddress(request, response);
+HttpResponse RobotSite::Ubn(const HttpRequest& request, std::string_view address) {
+    const std::optional<std::string> call = CallFromAddress(std::string(address));
     if (!call) {
-        return;
+        return Fail(request, 400, "Bad call",
+                    "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
+                        std::to_string(kMaxCallLength) + " of them.");
     }
     std::optional<StationPublication> station;
     {
@@ -301,10 +369,9 @@ void RobotSite::Ubn(const httplib::Request& request, httplib::Response& response
         station = store_.PublishedStation(AddressOfCall(*call));
     }
     if (!station) {
-        Fail(request, response, 404, "No report", "No UBN report of " + *call + " is published.");
-        return;
+        return Fail(request, 404, "No report", "No UBN report of " + *call + " is published.");
     }
-    Answer(request, response, 200, station->pageHtml, UbnJson(*station));
+    return Answer(request, 200, station->pageHtml, UbnJson(*station));
 }
 
 } // namespace stats::robot::web

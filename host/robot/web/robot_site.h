@@ -1,24 +1,22 @@
-// The robot's addresses on an HTTP server: the upload page and the logs
-// received, the upload, a station's acknowledgement, the committee's check,
-// the published results and UBN reports. Every answer in HTML, or in JSON
-// when the request accepts application/json.
+// The robot's addresses over HTTP: the upload page and the logs received,
+// the upload, a station's acknowledgement, the committee's check, the
+// published results and UBN reports. Every answer in HTML, or in JSON when
+// the request accepts application/json.
 #pragma once
 
-#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/robot/check/cross_check.h"
 #include "host/robot/store/log_store.h"
+#include "host/robot/web/http_message.h"
 #include "host/robot/web/request_limits.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 namespace stats::robot::web {
 
@@ -30,30 +28,43 @@ struct SiteOptions {
     std::vector<std::string> trustedProxies;
 };
 
-class RobotSite {
+class RobotSite : public HttpSite {
   public:
     RobotSite(LogStore store, SiteOptions options);
+    ~RobotSite() override;
 
-    // Routes, the checks made before a body is read, the error pages and
-    // the request log. The site must outlive the server's serving.
-    void Mount(httplib::Server& server);
+    // Routes, methods, the admin's token and the body's length, decided
+    // before the body is read.
+    std::optional<HttpResponse> Screen(const HttpRequest& head) override;
+    void Handle(HttpRequest request, std::function<void(HttpResponse)> reply) override;
+
+    // Finishes the check under way, drops those waiting; for a server that
+    // has stopped serving.
+    void StopChecks();
 
   private:
-    void Home(const httplib::Request& request, httplib::Response& response);
-    void Upload(const httplib::Request& request, httplib::Response& response);
-    void ShowLog(const httplib::Request& request, httplib::Response& response);
-    void Check(const httplib::Request& request, httplib::Response& response);
-    void Results(const httplib::Request& request, httplib::Response& response);
-    void ResultsCsv(const httplib::Request& request, httplib::Response& response);
-    void Ubn(const httplib::Request& request, httplib::Response& response);
-    // The published results, or none after a 404 answer.
-    std::optional<Publication> PublishedOrFail(const httplib::Request& request,
-                                               httplib::Response& response);
+    HttpResponse Home(const HttpRequest& request);
+    HttpResponse Upload(const HttpRequest& request);
+    HttpResponse ShowLog(const HttpRequest& request, std::string_view call);
+    HttpResponse Check(const HttpRequest& request);
+    HttpResponse Results(const HttpRequest& request);
+    HttpResponse ResultsCsv(const HttpRequest& request);
+    HttpResponse Ubn(const HttpRequest& request, std::string_view call);
+    // The published results, or none with the 404 answer in `response`.
+    std::optional<Publication> PublishedOrFail(const HttpRequest& request, HttpResponse& response);
 
     LogStore store_;
     SiteOptions options_;
     std::mutex storeMutex_; // one SQLite connection, one statement at a time
-    std::mutex checkMutex_; // one check at a time
+
+    // Checks run one at a time on a thread of their own, off the server's
+    // event loop and its handlers: the admin's request waits for its answer
+    // while pages and uploads go on.
+    std::mutex checksMutex_;
+    std::condition_variable checksWaiting_;
+    std::deque<std::function<void()>> checks_;
+    bool stopping_ = false;
+    std::thread checker_;
 };
 
 } // namespace stats::robot::web

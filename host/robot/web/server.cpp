@@ -1,18 +1,19 @@
 #include "host/robot/web/server.h"
 
-#include <httplib.h>
-#include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 #include "host/robot/check/rules_file.h"
 #include "host/robot/web/admin_token.h"
 #include "host/robot/web/client_address.h"
+#include "host/robot/web/event_server.h"
 #include "host/robot/web/robot_site.h"
 
 namespace stats::robot::web {
@@ -38,32 +39,29 @@ bool ReadFile(const std::string& path, std::string& text) {
     return true;
 }
 
-// Waits for SIGINT or SIGTERM on a thread of its own and stops the server:
-// the signals are blocked everywhere else, so no handler runs amid a request.
-class StopOnSignal {
-  public:
-    explicit StopOnSignal(httplib::Server& server) {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        sigaddset(&signals_, SIGUSR1);
-        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-        waiter_ = std::thread([this, &server] {
-            int signal = 0;
-            sigwait(&signals_, &signal);
-            server.stop();
-        });
+// Raises the limit of open files to what the connection cap needs (each
+// connection is one); a lower hard limit lowers the cap, said once.
+int ConnectionsTheFilesAllow(int wanted) {
+    constexpr int kOtherFiles = 64; // the store, its journal, standard streams, the loop
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        return wanted;
     }
-    ~StopOnSignal() {
-        // Wakes the waiter when the server ended by itself.
-        pthread_kill(waiter_.native_handle(), SIGUSR1);
-        waiter_.join();
+    const rlim_t needed = static_cast<rlim_t>(wanted) + kOtherFiles;
+    if (files.rlim_cur < needed) {
+        files.rlim_cur =
+            files.rlim_max == RLIM_INFINITY ? needed : std::min(needed, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
     }
-
-  private:
-    sigset_t signals_{};
-    std::thread waiter_;
-};
+    if (files.rlim_cur >= needed) {
+        return wanted;
+    }
+    const int allowed = std::max(1, static_cast<int>(files.rlim_cur) - kOtherFiles);
+    std::cerr << "stats-robot: only " << files.rlim_cur << " open files allowed: at most "
+              << allowed << " connections (raise LimitNOFILE or ulimit -n)" << std::endl;
+    return allowed;
+}
 
 } // namespace
 
@@ -237,41 +235,33 @@ int Serve(const ServeOptions& options) {
     }
     signal(SIGPIPE, SIG_IGN);
 
-    RobotSite robotSite(std::move(*store), std::move(site));
-    httplib::Server server;
-    robotSite.Mount(server);
-    // A client that stops sending mid-request holds a thread this long at most.
-    server.set_read_timeout(5);
-    server.set_write_timeout(5);
-    // SO_REUSEADDR only: the port is this process's alone, and a restart is
-    // not held up by the old connections.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    ServerLimits limits;
+    limits.maxBodyBytes = MaxBodyBytes(site.limits);
+    limits.headerTimeoutSeconds = options.headerTimeoutSeconds;
+    limits.minBodyBytesPerSecond = options.minBodyBytesPerSecond;
+    limits.bodyRateWindowSeconds = options.bodyRateWindowSeconds;
+    limits.idleTimeoutSeconds = options.idleTimeoutSeconds;
+    limits.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    limits.maxConnections = ConnectionsTheFilesAllow(options.maxConnections);
+    limits.trustedProxies = options.trustedProxies;
 
-    int port = options.port;
+    RobotSite robotSite(std::move(*store), std::move(site));
+    EventServer server(limits, robotSite);
+    std::string error;
+    const int port = server.Listen(options.host, options.port, error);
     if (port == 0) {
-        port = server.bind_to_any_port(options.host);
-        if (port < 0) {
-            port = 0;
-        }
-    } else if (!server.bind_to_port(options.host, port)) {
-        port = 0;
-    }
-    if (port == 0) {
-        std::cerr << "stats-robot: cannot listen on " << options.host << ":" << options.port
-                  << " (is another server on that port?)\n";
+        std::cerr << "stats-robot: cannot listen on " << options.host << ":" << options.port << ": "
+                  << error << "\n";
         return 1;
     }
     const bool ipv6 = options.host.find(':') != std::string::npos;
     std::cerr << "stats-robot: serving http://" << (ipv6 ? "[" : "") << options.host
               << (ipv6 ? "]" : "") << ":" << port << "/ (store " << options.storePath << ")"
               << std::endl;
-
-    StopOnSignal stopper(server);
-    const bool served = server.listen_after_bind();
-    return served || !server.is_running() ? 0 : 1;
+    server.Run();
+    // The check under way ends before the server's connections go.
+    robotSite.StopChecks();
+    return 0;
 }
 
 int ServeCommand(const std::string& storePath, const std::vector<std::string>& arguments) {

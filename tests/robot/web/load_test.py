@@ -16,11 +16,14 @@ from robot_web import Failures, Robot, cabrillo_log, call_of
 
 
 def upload_all(port, logs, clients, qsos, answers, stop=None):
-    """Uploads logs 0..logs-1 from `clients` threads; answers[i] = (status, seconds)."""
+    """Uploads logs 0..logs-1 from `clients` threads, each from a loopback
+    address of its own (as stations are, so that the server's cap on one
+    address's connections does not stand in for its capacity);
+    answers[i] = (status, seconds)."""
     next_log = [0]
     lock = threading.Lock()
 
-    def client():
+    def client(address):
         while stop is None or not stop.is_set():
             with lock:
                 i = next_log[0]
@@ -30,7 +33,8 @@ def upload_all(port, logs, clients, qsos, answers, stop=None):
             body = cabrillo_log(call_of(i), qsos=qsos, seed=i)
             began = time.monotonic()
             try:
-                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60,
+                                                        source_address=(address, 0))
                 connection.request("POST", "/logs", body=body,
                                    headers={"Content-Type": "text/plain",
                                             "Accept": "application/json"})
@@ -41,7 +45,8 @@ def upload_all(port, logs, clients, qsos, answers, stop=None):
             except OSError:
                 answers[i] = (0, time.monotonic() - began)
 
-    threads = [threading.Thread(target=client) for _ in range(clients)]
+    threads = [threading.Thread(target=client, args=("127.0.3.%d" % (k % 250 + 1),))
+               for k in range(clients)]
     for thread in threads:
         thread.start()
     return threads

@@ -113,8 +113,10 @@ TEST(RobotWebLimits, RefusedBeforeTheBodyIsRead) {
         {"upload over the limit", {"POST", "/logs", 3, true, tooLong, ""}, 413},
         {"a length of 100 digits", {"POST", "/logs", 3, true, std::string(100, '9'), ""}, 400},
         {"a length that is no number", {"POST", "/logs", 3, true, "12x", ""}, 400},
-        {"upload without a length", {"POST", "/logs", 3, false, "", ""}, 411},
-        {"upload in chunks", {"POST", "/logs", 3, false, "", "chunked"}, 411},
+        // No length and no chunks: an empty body, refused later as an empty log.
+        {"upload without a length", {"POST", "/logs", 3, false, "", ""}, 0},
+        // Chunks are read up to the limit.
+        {"upload in chunks", {"POST", "/logs", 3, false, "", "chunked"}, 0},
         {"many header lines", {"GET", "/", 10000, false, "", ""}, 431},
         {"dot dot", {"GET", "/logs/../etc/passwd", 3, false, "", ""}, 400},
         {"NUL", {"GET", std::string_view("/logs/A\0B", 9), 3, false, "", ""}, 400},
