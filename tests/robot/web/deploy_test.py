@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The robot as deploy/ puts it online: Debian's nginx with the committed site
 (its ports and paths moved to loopback and a temporary folder) and a
-self-signed certificate, in front of `stats-robot serve --trusted-proxy`.
+self-signed certificate, in front of `stats-robot serve` with the unit's
+options (--trusted-proxy).
 Through HTTPS it uploads logs (HTTP/2 with curl, HTTP/1.1 with Python), runs
 the committee's check and reads the results; it checks the size limits, the
 plain-HTTP redirect and certbot's path, and that the robot's request log names
@@ -13,6 +14,7 @@ usage: deploy_test.py STATS_ROBOT WORK_DIR DEPLOY_DIR"""
 import http.client
 import json
 import os
+import shlex
 import shutil
 import signal
 import socket
@@ -54,6 +56,22 @@ def render(text, replacements, label):
             raise SystemExit("%s: expected %r once, found it %d times" % (label, old, count))
         text = text.replace(old, new)
     return text
+
+
+def unit_serve_options(unit_text):
+    """The unit's `serve` options but for the store, the address and the
+    token file, which the test chooses, and the address it listens on."""
+    command = unit_text.replace("\\\n", " ")
+    line = next(l for l in command.splitlines() if l.startswith("ExecStart="))
+    words = shlex.split(line[len("ExecStart="):])
+    options = words[words.index("serve") + 1:]
+    listen, kept = None, []
+    for name, value in zip(options[::2], options[1::2]):
+        if name == "--listen":
+            listen = value
+        elif name != "--admin-token-file":
+            kept += [name, value]
+    return listen, kept
 
 
 def verify_unit(unit_path, exe, work, t):
@@ -204,22 +222,19 @@ class Https:
 
 
 def log_of_size(call, size):
-    """A Cabrillo log of exactly `size` bytes: QSO lines, then SOAPBOX padding."""
-    log = cabrillo_log(call, qsos=max(1, size // 90))
+    """A Cabrillo log of exactly `size` bytes: QSO lines, then SOAPBOX lines
+    (11 bytes and their text) to make up the rest."""
     end = b"END-OF-LOG:\r\n"
-    head = log[:-len(end)]
+    head = cabrillo_log(call, qsos=max(1, size // 90))[:-len(end)]
     pad = size - len(head) - len(end)
-    lines = b""
+    assert pad >= 11, "the QSO lines alone fill %d bytes" % size
+    lines = []
     while pad > 0:
-        room = min(pad, 70)
-        if room < 12:  # "SOAPBOX: x\r\n" is the shortest line
-            room = pad if pad >= 12 else 12
-        text = b"SOAPBOX: " + b"x" * max(0, room - 11) + b"\r\n"
-        lines += text
-        pad -= len(text)
-    log = head + lines + end
-    if len(log) != size:
-        raise RuntimeError("log of %d bytes, not %d" % (len(log), size))
+        room = pad if pad <= 70 else min(70, pad - 11)
+        lines.append(b"SOAPBOX: " + b"x" * (room - 11) + b"\r\n")
+        pad -= room
+    log = head + b"".join(lines) + end
+    assert len(log) == size
     return log
 
 
@@ -255,12 +270,17 @@ def main():
     verify_unit(os.path.join(deploy, "stats-robot.service"), exe, work, t)
     with open(os.path.join(deploy, "nginx-stats-robot.conf")) as f:
         site_text = f.read()
+    with open(os.path.join(deploy, "stats-robot.service")) as f:
+        listen, serve_options = unit_serve_options(f.read())
+    # nginx passes requests to where the unit has the robot listen.
+    t.check("server %s;" % listen in site_text, "the nginx site's upstream is the unit's --listen "
+            + str(listen))
 
     # nginx's workers drop root for nobody: their folder must be theirs to enter.
     folder = tempfile.mkdtemp(prefix="robot-deploy-")
     os.chmod(folder, 0o755)
     nginx = None
-    robot = Robot(exe, os.path.join(work, "robot"), extra=["--trusted-proxy", "127.0.0.1"])
+    robot = Robot(exe, os.path.join(work, "robot"), extra=serve_options)
     try:
         subprocess.run([openssl, "req", "-x509", "-newkey", "ec", "-pkeyopt",
                         "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
@@ -323,11 +343,12 @@ def main():
         status, _, answer = web.request("POST", "/admin/check", body=b"", headers=headers,
                                         json_answer=True)
         t.check(status in (200, 202), "the check through HTTPS: %d %r" % (status, answer))
-        results = None
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
+        # A check that answers 202 goes on after the answer: its results are
+        # asked for until they are published, for a minute at most.
+        deadline = time.monotonic() + (60 if status == 202 else 0)
+        while True:
             status, _, results = web.request("GET", "/results", json_answer=True)
-            if status != 404:
+            if status != 404 or time.monotonic() > deadline:
                 break
             time.sleep(0.2)
         t.equal(status, 200, "GET /results through HTTPS")
@@ -363,7 +384,7 @@ def main():
 
     # The request log names the participant, as nginx saw it, for every upload.
     uploads = [line for line in robot.log_lines if " POST /logs " in line]
-    t.equal(len(uploads), 5, "uploads in the request log: %r" % robot.log_lines)
+    t.equal(len(uploads), 5, "uploads in the request log: %r" % robot.log_lines[:12])
     t.check(all(" %s " % CLIENT in line for line in uploads),
             "the request log names %s, the participant: %r" % (CLIENT, uploads))
     t.check(not any(SPOOFED in line for line in robot.log_lines),
