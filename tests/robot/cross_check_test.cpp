@@ -10,61 +10,10 @@
 #include "host/robot/check/cross_check.h"
 #include "host/robot/check/rules_file.h"
 #include "host/robot/simulate/simulator.h"
+#include "tests/robot/simulated_truth.h"
 
 namespace stats::robot {
 namespace {
-
-std::vector<SubmittedLog> ReadContest(const SimulatedContest& contest) {
-    std::vector<SubmittedLog> logs;
-    for (const std::string& text : contest.logTexts) {
-        logs.push_back(ToSubmittedLog(logs::ReadCabrilloLog(text)));
-    }
-    return logs;
-}
-
-using LineKey = std::pair<std::string, int>; // station, line
-
-// Every line the truth names gets its verdict (and for BUSTED and
-// BAD-EXCHANGE its evidence), every other line is OK, and each clock found
-// is the one put in.
-void ExpectTruth(const SimulatedContest& contest, const std::vector<LogResult>& results,
-                 const std::vector<SubmittedLog>& logs) {
-    std::map<LineKey, const TruthRow*> truth;
-    std::map<std::string, int> clocks;
-    for (const TruthRow& row : contest.truth) {
-        if (row.verdict == "CLOCK") {
-            clocks[row.station] = std::stoi(row.detail);
-        } else {
-            truth[{row.station, row.line}] = &row;
-        }
-    }
-    std::map<std::string, int> counts;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ((results[i].clock.empty() ? 0 : results[i].clock.front().offsetMinutes),
-                  clocks[results[i].call])
-            << results[i].call;
-        for (std::size_t q = 0; q < logs[i].qsos.size(); ++q) {
-            const RobotQso& qso = logs[i].qsos[q];
-            const QsoVerdict& got = results[i].verdicts[q];
-            const auto it = truth.find({results[i].call, qso.line});
-            const std::string want = it == truth.end() ? "OK" : it->second->verdict;
-            ++counts[want];
-            EXPECT_EQ(VerdictName(got.verdict), want)
-                << results[i].call << " line " << qso.line << " " << qso.call << ": "
-                << (it == truth.end() ? "no error put in" : it->second->error) << "; detail "
-                << got.detail;
-            if (it != truth.end() && (want == "BUSTED" || want == "BAD-EXCHANGE")) {
-                EXPECT_EQ(got.detail, it->second->detail)
-                    << results[i].call << " line " << qso.line;
-            }
-        }
-    }
-    // The contest holds every kind of error at least once.
-    for (const char* kind : {"BUSTED", "NIL", "BAD-EXCHANGE", "DUPE", "UNIQUE", "NO-LOG"}) {
-        EXPECT_GT(counts[kind], 0) << kind;
-    }
-    EXPECT_FALSE(clocks.empty());
-}
 
 TEST(CrossCheck, VerdictsEqualTheSimulatorsTruth) {
     for (std::uint64_t seed : {1, 2, 3}) {
@@ -79,7 +28,13 @@ TEST(CrossCheck, VerdictsEqualTheSimulatorsTruth) {
         const SimulatedContest contest = Simulate(options);
         const std::vector<SubmittedLog> logs = ReadContest(contest);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ExpectTruth(contest, CrossCheck(logs, CheckRules()), logs);
+        std::map<std::string, int> counts =
+            ExpectTruth(contest, CrossCheck(logs, CheckRules()), logs);
+        // The contest holds every kind of error at least once.
+        for (const char* kind : {"BUSTED", "NIL", "BAD-EXCHANGE", "DUPE", "UNIQUE", "NO-LOG"}) {
+            EXPECT_GT(counts[kind], 0) << kind;
+        }
+        EXPECT_FALSE(contest.clocks.empty());
     }
 }
 

@@ -291,7 +291,7 @@ class Simulator {
                 const int by = repeatBy_, other = by == a ? b : a;
                 lines_[by].back().repeated = lines_[other].back().repeated = true;
                 Written again =
-                    Line(minutes + Below(2), calls_[other], band, mode, khz, other, event);
+                    Line(minutes + repeatLater_, calls_[other], band, mode, khz, other, event);
                 again.repeat = again.repeated = true;
                 again.truthVerdict = "DUPE";
                 again.truthError = "logged twice by one side";
@@ -377,7 +377,14 @@ class Simulator {
         }
         if (r < (edge += o_.partnerDupeRate)) {
             repeatBy_ = Below(2) == 0 ? a : b;
+            repeatLater_ = Below(2);
             Written& single = repeatBy_ == a ? lineB : lineA;
+            // Now and then the single line is logged at the repeat's time:
+            // nearer the repeat, it still belongs to the first line, whose
+            // exchanges agree both ways.
+            if (repeatLater_ != 0 && Below(2) == 0) {
+                ++single.minutes;
+            }
             single.truthVerdict = "OK";
             single.truthError = "the partner logged the QSO twice";
             return true;
@@ -688,7 +695,8 @@ class Simulator {
     std::vector<int> offsets_;
     std::vector<std::vector<Written>> lines_;
     std::set<std::tuple<int, int, int, int>> met_;
-    int repeatBy_ = -1; // the station that logs the QSO being made twice, if one does
+    int repeatBy_ = -1;   // the station that logs the QSO being made twice, if one does
+    int repeatLater_ = 0; // minutes from its first line to the repeat
     std::vector<std::vector<Segment>> segments_;        // by station
     std::vector<bool> nbsp_;                            // by station
     std::unordered_map<long long, std::size_t> lineOf_; // event * stations + station -> index
