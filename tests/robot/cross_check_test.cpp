@@ -30,19 +30,27 @@ using LineKey = std::pair<std::string, int>; // station, line
 void ExpectTruth(const SimulatedContest& contest, const std::vector<LogResult>& results,
                  const std::vector<SubmittedLog>& logs) {
     std::map<LineKey, const TruthRow*> truth;
-    std::map<std::string, int> clocks;
     for (const TruthRow& row : contest.truth) {
-        if (row.verdict == "CLOCK") {
-            clocks[row.station] = std::stoi(row.detail);
-        } else {
-            truth[{row.station, row.line}] = &row;
-        }
+        truth[{row.station, row.line}] = &row;
+    }
+    std::map<std::string, std::vector<ClockSegment>> clocks;
+    for (const ClockTruth& clock : contest.clocks) {
+        clocks[clock.station].push_back({clock.firstLine, clock.lastLine, clock.offsetMinutes, 0});
     }
     std::map<std::string, int> counts;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ((results[i].clock.empty() ? 0 : results[i].clock.front().offsetMinutes),
-                  clocks[results[i].call])
-            << results[i].call;
+        const std::vector<ClockSegment>& want = clocks[results[i].call];
+        ASSERT_EQ(results[i].clock.size(), want.size()) << results[i].call;
+        // A segment runs from the first to the last line its partners
+        // confirm: within the lines put off, at their offset.
+        for (std::size_t s = 0; s < want.size(); ++s) {
+            const ClockSegment& got = results[i].clock[s];
+            EXPECT_GE(got.firstLine, want[s].firstLine) << results[i].call;
+            EXPECT_LE(got.lastLine, want[s].lastLine) << results[i].call;
+            EXPECT_GT(got.lastLine - got.firstLine, (want[s].lastLine - want[s].firstLine) * 3 / 4)
+                << results[i].call;
+            EXPECT_EQ(got.offsetMinutes, want[s].offsetMinutes) << results[i].call;
+        }
         for (std::size_t q = 0; q < logs[i].qsos.size(); ++q) {
             const RobotQso& qso = logs[i].qsos[q];
             const QsoVerdict& got = results[i].verdicts[q];
