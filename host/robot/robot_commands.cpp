@@ -26,10 +26,15 @@ std::string AddLine(const std::string& file, const Acknowledgement& ack) {
     if (ack.Refused()) {
         return file + ": refused: " + ack.refusal + "\n";
     }
+    // QSO lines without X-QSO lines, as results.csv and the pages count them.
     std::string line = file + ": " + ack.call + " stored, " + std::to_string(ack.qsoLines) +
-                       (ack.qsoLines == 1 ? " QSO line" : " QSO lines") + ", claimed " +
-                       (ack.claimed.empty() ? std::string("none") : ack.claimed) + ", computed " +
-                       std::to_string(ack.computed);
+                       (ack.qsoLines == 1 ? " QSO line" : " QSO lines");
+    if (ack.xQsoLines > 0) {
+        line += " and " + std::to_string(ack.xQsoLines) +
+                (ack.xQsoLines == 1 ? " X-QSO line" : " X-QSO lines");
+    }
+    line += ", claimed " + (ack.claimed.empty() ? std::string("none") : ack.claimed) +
+            ", computed " + std::to_string(ack.computed);
     if (!ack.problems.empty()) {
         line += ", " + std::to_string(ack.problems.size()) +
                 (ack.problems.size() == 1 ? " line not read" : " lines not read");
@@ -98,7 +103,7 @@ int RunCheckCommand(const RobotCommand& command, std::ostream& out, std::ostream
         const std::size_t logs = contest.logs.size();
         out << "Checked " << logs << (logs == 1 ? " log, " : " logs, ") << lines
             << (lines == 1 ? " QSO line" : " QSO lines") << "; wrote ubn.csv, results.csv, "
-            << "results.html and ubn/ into " << command.outDir
+            << "clocks.csv, results.html and ubn/ into " << command.outDir
             << " and published the results in the store.\n";
         return kExitOk;
     } catch (const StoreError& e) {

@@ -65,12 +65,20 @@ expect "other programs' logs" 0 "UA3VLM.cbr: UA3VLM stored, 328 QSO lines, claim
 [ "$(grep -c ' stored, ' out.txt)" -eq "${#logs[@]}" ] || fail "not every log stored: $(cat out.txt)"
 cp out.txt out-add.txt
 expect "check of those logs" 0 "the check uses the default rules" check --out fixtures
-for file in ubn.csv results.csv results.html ubn/UA3VLM.txt ubn/UA3VLM.html; do
+for file in ubn.csv results.csv clocks.csv results.html ubn/UA3VLM.txt ubn/UA3VLM.html; do
   [ -s "fixtures/$file" ] || fail "check of the fixtures wrote no $file"
 done
 # One row a station: a station's later log replaced its earlier ones.
 stations=$(grep -o ': [^ ]* stored, ' out-add.txt | sort -u | wc -l)
 [ "$(wc -l <fixtures/results.csv)" -eq "$((stations + 1))" ] || fail "results.csv: $(cat fixtures/results.csv)"
+
+# X-QSO lines are counted apart from the QSO lines, as results.csv and the
+# pages count them.
+printf '%s\n' 'START-OF-LOG: 3.0' 'CALLSIGN: R3XQS' \
+  'QSO: 3526 CW 2024-02-18 0905 R3XQS 599 00001 R3ABC 599 00002' \
+  'X-QSO: 3527 CW 2024-02-18 0906 R3XQS 599 00002 R3ABD 599 00003' 'END-OF-LOG:' >xqso.cbr
+expect "X-QSO lines apart" 0 "R3XQS stored, 1 QSO line and 1 X-QSO line, claimed none" \
+  --store xqso.sqlite add xqso.cbr
 
 # A rules file with an unknown key is refused with its line number.
 printf 'window_minutes = 5\nwindow = 3\n' >bad.rules
@@ -82,7 +90,9 @@ expect "two stations" 0 "RW3GU stored" --store two.sqlite add "$here/two-station
 printf '# the defaults, stated\nwindow_minutes = 3\n' >two.rules
 expect "two stations checked" 0 "Checked 2 logs, 13 QSO lines" --store two.sqlite check \
   --rules two.rules --out out/two-stations
-outputs=(ubn.csv results.csv results.html ubn/UA3VLM.txt ubn/RW3GU.txt ubn/UA3VLM.html ubn/RW3GU.html)
+grep -qF "clocks.csv" out.txt || fail "the check does not name clocks.csv: $(cat out.txt)"
+outputs=(ubn.csv results.csv clocks.csv results.html ubn/UA3VLM.txt ubn/RW3GU.txt ubn/UA3VLM.html
+  ubn/RW3GU.html)
 if [ "$update" -eq 1 ]; then
   mkdir -p "$expected/ubn"
   for file in "${outputs[@]}"; do cp "out/two-stations/$file" "$expected/$file"; done

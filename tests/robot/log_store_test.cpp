@@ -1,6 +1,7 @@
 // The store: what a station's later log does to its earlier one, that a log
 // is stored whole or not at all, which logs are refused, and publication.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -164,9 +165,10 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
 
     Publication second;
     second.resultsHtml = "<html>";
-    second.resultsCsv = "station,category,qsos,confirmed,claimed,score\n";
-    second.ubnCsv = "station,line,call,band,mode,time,verdict,detail\n";
-    second.results.push_back({"UA3AAA/P", "SINGLE-OP", 3, 2, "7", 6});
+    second.resultsCsv = "station,category,qsos,confirmed,credited,claimed,score\n";
+    second.ubnCsv = "station,line,call,band,mode,time,verdict,detail,partner_line\n";
+    second.clocksCsv = "station,first_line,last_line,offset_minutes,partner_lines\n";
+    second.results.push_back({"UA3AAA/P", "SINGLE-OP", 4, 2, 3, "7", 6});
     second.stations.push_back({"UA3AAA/P", "UA3AAA_P", "report", "<p>page</p>"});
     store.Publish(second);
 
@@ -176,6 +178,11 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     EXPECT_TRUE(published->ubnCsv.empty()); // read on its own
     EXPECT_EQ(store.PublishedUbnCsv(), second.ubnCsv);
     ASSERT_EQ(published->results.size(), 1u);
+    EXPECT_EQ(published->clocksCsv, second.clocksCsv);
+    EXPECT_EQ(published->results[0].qsos, 4u);
+    EXPECT_EQ(published->results[0].confirmed, 2u);
+    EXPECT_EQ(published->results[0].credited, 3u);
+    EXPECT_EQ(published->results[0].claimed, "7");
     EXPECT_EQ(published->results[0].score, 6);
     EXPECT_FALSE(published->publishedAt.empty());
     EXPECT_FALSE(store.PublishedStation("R3OLD").has_value());
@@ -184,6 +191,44 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
         ASSERT_TRUE(station.has_value()) << name;
         EXPECT_EQ(station->ubnText, "report");
     }
+}
+
+// A store whose publication was written before results had `credited` and
+// checks a clocks.csv: still read, its old `confirmed` (what the score used)
+// as credited, and published over.
+TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
+    ScopedTempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("old.sqlite", &db), SQLITE_OK);
+    const char* oldSchema =
+        "CREATE TABLE publication (id INTEGER PRIMARY KEY CHECK (id = 1), published_at TEXT NOT "
+        "NULL, results_html TEXT NOT NULL, results_csv TEXT NOT NULL, ubn_csv TEXT NOT NULL);"
+        "CREATE TABLE publication_results (position INTEGER PRIMARY KEY, station TEXT NOT NULL, "
+        "category TEXT NOT NULL, qsos INTEGER NOT NULL, confirmed INTEGER NOT NULL, claimed TEXT "
+        "NOT NULL, score INTEGER NOT NULL);"
+        "INSERT INTO publication VALUES (1, '2024-02-19 10:00:00', '<html>', 'csv', 'ubn');"
+        "INSERT INTO publication_results VALUES (1, 'R3BBB', 'SO', 5, 4, '12', 11);";
+    ASSERT_EQ(sqlite3_exec(db, oldSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    for (int opening = 0; opening < 2; ++opening) { // the second finds the columns there
+        LogStore store = LogStore::Open("old.sqlite");
+        const std::optional<Publication> published = store.Published();
+        ASSERT_TRUE(published.has_value());
+        EXPECT_EQ(published->resultsCsv, "csv");
+        EXPECT_TRUE(published->clocksCsv.empty());
+        ASSERT_EQ(published->results.size(), 1u);
+        EXPECT_EQ(published->results[0].confirmed, 4u);
+        EXPECT_EQ(published->results[0].credited, 4u);
+        EXPECT_EQ(published->results[0].score, 11);
+    }
+    LogStore store = LogStore::Open("old.sqlite");
+    Publication next;
+    next.clocksCsv = "clocks";
+    next.results.push_back({"R3BBB", "SO", 5, 3, 4, "12", 11});
+    store.Publish(next);
+    EXPECT_EQ(store.Published()->clocksCsv, "clocks");
+    EXPECT_EQ(store.Published()->results.at(0).confirmed, 3u);
 }
 
 } // namespace

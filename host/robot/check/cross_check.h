@@ -1,170 +1,22 @@
 // The cross-check of a contest's logs: every QSO line of every counting log
 // looked up in the other station's log and given one verdict with its
-// evidence, then each log's confirmed QSOs and final score.
+// evidence, then each log's confirmed QSOs and final score. The stages, in
+// the order the data flows: contest_lines (the facts of each line),
+// pair_groups, matching (as logged), clock_segments, matching again on the
+// corrected clocks, busts, verdicts (with their evidence), dupes, scores.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "base/ole_date_time.h"
-
-namespace stats::logs {
-struct CabrilloLog;
-struct CabrilloLine;
-} // namespace stats::logs
+#include "host/robot/check/call_distance.h"
+#include "host/robot/check/check_types.h"
+#include "host/robot/check/minutes.h"
+#include "host/robot/check/read_lines.h"
 
 namespace stats::robot {
-
-// The modes two logs must agree on; the module's SSB is phone, both BPSK
-// modes are PSK. kNone for a mode the contest does not count.
-enum class ContestMode { kCw, kPhone, kPsk, kNone };
-
-ContestMode ContestModeOf(std::string_view hostMode);
-
-// One QSO line of a submitted log, as read.
-struct RobotQso {
-    int line = 0;         // the line's number in the submitted file (1 = first)
-    std::string call;     // the worked call as logged
-    std::string band;     // the module's band name ("160m"); empty when none
-    std::string modeCode; // the Cabrillo mode code as logged (CW, PH, DG...)
-    // The module's mode name ("CW", "SSB", "BPSK63"), a text of the rules or
-    // a literal; empty for a mode the contest does not count, once read.
-    std::string_view hostMode;
-    ContestMode mode = ContestMode::kNone;
-    std::int64_t minutes = 0; // minutes since 1970-01-01 00:00 UTC, as logged
-    std::uint32_t freqKhz = 0;
-    std::string rstSent, exchSent, rstRcvd, exchRcvd;
-    bool xQso = false;   // never counts for its own log
-    // Why the module's rules refuse it, else empty. A refused line still
-    // confirms its partner's.
-    std::string refusal;
-    // The reader could not find its call, band or time: it takes no part in
-    // matching (refusal says why).
-    bool unreadable = false;
-    std::string note; // what the reader made of an unusual line, else empty
-};
-
-struct SubmittedLog {
-    std::string call; // the log's own call, upper case
-    std::string category;
-    std::string claimed; // CLAIMED-SCORE: as written
-    std::vector<RobotQso> qsos;
-};
-
-// The committee's choices; the defaults are the contest's.
-struct CheckRules {
-    int windowMinutes = 3;
-    bool creditUnique = true;
-    bool creditNoLog = true;
-    int penaltyNil = 0; // each a multiple of the QSO's own points
-    int penaltyBusted = 0;
-    int penaltyBadExchange = 0;
-    bool hasPeriod = false;        // start and end given
-    std::int64_t startMinutes = 0; // inclusive, minutes since 1970 UTC
-    std::int64_t endMinutes = 0;   // inclusive
-    // A log's clock errors found from its partners are corrected; when not,
-    // its lines are judged as logged and its partners keep their QSOs.
-    bool correctClock = true;
-    // The report column is part of the exchange (contests that put a
-    // number there); the contest's own rules leave it unchecked.
-    bool compareReport = false;
-};
-
-enum class Verdict {
-    kOk,
-    kDupe,
-    kBadExchange,
-    kBusted,
-    kNil,
-    kUnique,
-    kNoLog,
-    kRefused,
-    kOut,
-    kXQso, // an X-QSO line: it confirms its partner's line, never scored itself
-};
-
-// "OK", "DUPE", "BAD-EXCHANGE", "BUSTED", "NIL", "UNIQUE", "NO-LOG",
-// "REFUSED", "OUT", "X-QSO".
-const char* VerdictName(Verdict verdict);
-
-// A QSO line of the contest: the log's index in the logs checked and the
-// line's index in that log's qsos.
-struct LineRef {
-    static constexpr std::uint32_t kNone = 0xffffffffu;
-    std::uint32_t log = kNone;
-    std::uint32_t qso = 0;
-    bool Empty() const { return log == kNone; }
-};
-
-struct QsoVerdict {
-    Verdict verdict = Verdict::kOk;
-    // BUSTED: the call really worked; BAD-EXCHANGE: the exchange the other
-    // station logged as sent; OK: the partner's own error, when there is one;
-    // REFUSED: the reason; NIL: whose log was searched; X-QSO: "not scored".
-    std::string detail;
-    bool credited = false;
-    int penalty = 0; // points taken off the score for this line
-    // The evidence: OK, BAD-EXCHANGE and X-QSO the other log's line it was
-    // matched with; BUSTED the real partner's line (in the log of the
-    // station the detail names); DUPE this log's earlier line. Empty
-    // otherwise.
-    LineRef partner;
-    // NIL: the other log's lines nearest in time (at most three, within 30
-    // minutes) that name this station or a call two edits from it; none
-    // means "no line within 30 minutes".
-    std::vector<LineRef> nearest;
-};
-
-// A run of a log's lines whose clock was found off by the same amount.
-struct ClockSegment {
-    int firstLine = 0; // line numbers in the submitted file, inclusive
-    int lastLine = 0;
-    int offsetMinutes = 0; // the log's time minus its partners'
-    int partnerLines = 0;  // the partners' lines that show it
-};
-
-struct LogResult {
-    std::string call;
-    std::string category;
-    std::size_t qsos = 0;      // QSO lines, X-QSO lines not counted
-    std::size_t xQsos = 0;     // X-QSO lines
-    std::size_t confirmed = 0; // lines confirmed by the other log (OK)
-    std::size_t credited = 0;  // lines the score uses: OK, credited UNIQUE and NO-LOG
-    std::string claimed;
-    long long score = 0; // the contest's score over the credited lines, minus penalties
-    // The clock errors found, in file order; with correctClock, the
-    // corrections made.
-    std::vector<ClockSegment> clock;
-    std::vector<QsoVerdict> verdicts; // parallel to the log's qsos
-};
 
 // One result per log, in the order given. Logs with the same call are not
 // expected: the store hands over one counting log a station.
 std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules);
-
-// Damerau-Levenshtein distance (optimal string alignment), capped: any
-// distance above `cap` is returned as cap + 1.
-int CallDistance(std::string_view a, std::string_view b, int cap = 2);
-
-// A log as the Cabrillo reader read it: the call upper-cased, CATEGORY: as
-// the category, each QSO: and X-QSO: line with its number, a line that
-// cannot be read (or that the module's rules refuse) refused with the reason.
-SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log);
-// The same for one QSO: or X-QSO: line.
-RobotQso ToRobotQso(const logs::CabrilloLine& line);
-// The same straight from a log's text in UTF-8 (DecodeLogText), line by line.
-SubmittedLog ReadLogForCheck(std::string_view utf8Text);
-
-// "YYYY-MM-DD HHMM" of minutes since 1970 UTC, and back (false when the text
-// is not such a time).
-std::string MinutesText(std::int64_t minutes);
-bool ReadMinutes(std::string_view text, std::int64_t& minutes);
-
-// Minutes since 1970 UTC of calendar fields (seconds ignored), and back.
-std::int64_t MinutesOf(const CivilTime& t);
-CivilTime CivilOfMinutes(std::int64_t minutes);
 
 } // namespace stats::robot

@@ -38,17 +38,16 @@ struct RenderedStation {
 RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
                               std::string_view rawBytes, PageLinks links, bool withFilePage) {
     const SubmittedLog& log = contest.logs[i];
-    const LogResult& result = contest.results[i];
     std::string decoded;
     bool marked = false;
     const std::string_view text = DecodeLogText(rawBytes, decoded, marked);
     RenderedStation station;
     station.publication.call = log.call;
     station.publication.fileBase = StationFileBase(log.call);
-    station.publication.ubnText = UbnReport(log, result, text);
-    station.publication.pageHtml = StationPage(log, result, text, links);
+    station.publication.ubnText = UbnReport(contest, i, text);
+    station.publication.pageHtml = StationPage(contest, i, text, links);
     if (withFilePage) {
-        station.filePage = StationPage(log, result, text, PageLinks::kFiles);
+        station.filePage = StationPage(contest, i, text, PageLinks::kFiles);
     }
     return station;
 }
@@ -57,6 +56,7 @@ RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
 
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules) {
     CheckedContest contest;
+    contest.rules = rules;
     contest.logs.resize(stored.size());
     ParallelFor(stored.size(), [&](std::size_t i) { contest.logs[i] = ReadStoredLog(stored[i]); });
     for (const StoredLog& log : stored) {
@@ -68,6 +68,7 @@ CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules&
 
 CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     CheckedContest contest;
+    contest.rules = rules;
     LogBatchReader reader(contest.logs);
     store.ForEachCountingLog([&](StoredLog&& log) {
         contest.logIds.push_back(log.logId);
@@ -91,12 +92,14 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     publication.resultsCsv = ResultsCsv(publication.results);
     publication.resultsHtml = ResultsPage(publication.results, PageLinks::kWeb);
     publication.ubnCsv = UbnCsv(contest.logs, contest.results);
+    publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
     // The large ubn.csv goes to its file while the rest is rendered and
     // published; the text is only read meanwhile, and the wait (with its
     // failure, if any) comes before the publication is let go.
     std::future<void> ubnCsvWritten =
         std::async(std::launch::async, [&] { WriteFile(root / "ubn.csv", publication.ubnCsv); });
     WriteFile(root / "results.csv", publication.resultsCsv);
+    WriteFile(root / "clocks.csv", publication.clocksCsv);
     WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
     // The stations a batch at a time, in a pipeline: while one batch's
     // pages are rendered on the other threads, this one (the store's only)
@@ -151,6 +154,7 @@ Publication RenderPublication(const CheckedContest& contest, const std::vector<S
     publication.resultsCsv = ResultsCsv(publication.results);
     publication.resultsHtml = ResultsPage(publication.results, links);
     publication.ubnCsv = UbnCsv(contest.logs, contest.results);
+    publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
     std::vector<RenderedStation> rendered(contest.logs.size());
     ParallelFor(contest.logs.size(), [&](std::size_t i) {
         rendered[i] = RenderStation(contest, i, stored[i].rawBytes, links, false);

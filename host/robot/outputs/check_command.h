@@ -12,20 +12,15 @@
 
 namespace stats::robot {
 
-// The logs as read and their results, parallel to the stored logs given.
-struct CheckedContest {
-    std::vector<long long> logIds; // the store's, to read a log's bytes again
-    std::vector<SubmittedLog> logs;
-    std::vector<LogResult> results;
-};
-
+// The logs read and cross-checked; the contest keeps the rules for its
+// outputs.
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules);
 // The store's counting logs, read one at a time: only what the check needs
 // of each stays in memory.
 CheckedContest CheckStore(LogStore& store, const CheckRules& rules);
 
 // What the check command does after the check: DIR/ubn.csv, results.csv,
-// results.html and ubn/<CALL>.txt and .html (DIR created when missing), and
+// clocks.csv, results.html and ubn/<CALL>.txt and .html (DIR created when missing), and
 // the publication (with the web's links) into the store, each log's bytes
 // read once more for its report. Throws std::runtime_error naming a file
 // that cannot be written, StoreError when the store fails.

@@ -58,8 +58,8 @@ std::string Evidence(const RobotQso& qso, const QsoVerdict& verdict) {
         return "the other station logged as sent " + detail;
     case Verdict::kBusted:
         return "the station worked was " + detail;
-    case Verdict::kXQso:
-        return "X-QSO, not scored";
+    case Verdict::kXQso: // "X-QSO: not scored", never listed as UNIQUE
+        return "not scored";
     case Verdict::kNil:
         return detail.empty() ? "not in the log of " + qso.call : detail;
     case Verdict::kUnique:
@@ -72,6 +72,104 @@ std::string Evidence(const RobotQso& qso, const QsoVerdict& verdict) {
         return detail.empty() ? "outside the contest period" : detail;
     }
     return detail;
+}
+
+// A QSO line of the contest by its reference; null when there is none.
+const RobotQso* LineAt(const std::vector<SubmittedLog>& logs, const LineRef& ref) {
+    if (ref.Empty() || ref.log >= logs.size() || ref.qso >= logs[ref.log].qsos.size()) {
+        return nullptr;
+    }
+    return &logs[ref.log].qsos[ref.qso];
+}
+
+// The verdicts whose partner is the other log's line: the one matched, or
+// the real partner's.
+bool PartnerIsAnotherLine(Verdict verdict) {
+    return verdict == Verdict::kOk || verdict == Verdict::kBadExchange ||
+           verdict == Verdict::kXQso || verdict == Verdict::kBusted;
+}
+
+// Another log's line as its fields were read, in Cabrillo's order: its
+// text as submitted is in a file this report does not read.
+std::string RenderedLine(const SubmittedLog& log, const RobotQso& qso) {
+    return (qso.xQso ? "X-QSO: " : "QSO: ") + std::to_string(qso.freqKhz) + ' ' + qso.modeCode +
+           ' ' + MinutesText(qso.minutes) + ' ' + log.call + ' ' + qso.rstSent + ' ' +
+           qso.exchSent + ' ' + qso.call + ' ' + qso.rstRcvd + ' ' + qso.exchRcvd;
+}
+
+// One line shown as evidence beneath a station's own line.
+struct EvidenceLine {
+    std::string role;   // "the real partner's line"
+    std::string source; // "R3ABC line 15, 2024-02-18 0906": its log's call, number, time
+    std::string text;   // the line
+};
+
+// The lines that show why a verdict was given, and what to say when the
+// other log holds none (NIL).
+struct EvidenceLines {
+    std::vector<EvidenceLine> lines;
+    std::string none;
+};
+
+const char* RoleOf(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::kBusted:
+        return "the real partner's line";
+    case Verdict::kBadExchange:
+        return "the line it matched";
+    case Verdict::kDupe:
+        return "the earlier line";
+    case Verdict::kNil:
+        return "a line near in time";
+    default:
+        return "the partner's line";
+    }
+}
+
+EvidenceLines EvidenceOf(const CheckedContest& contest, std::size_t station, const RobotQso& qso,
+                         const QsoVerdict& verdict, const std::vector<std::string_view>& ownLines) {
+    EvidenceLines evidence;
+    auto add = [&](const LineRef& ref) {
+        const RobotQso* other = LineAt(contest.logs, ref);
+        if (other == nullptr) {
+            return;
+        }
+        const SubmittedLog& log = contest.logs[ref.log];
+        // This log's own earlier line (DUPE) is shown as submitted.
+        const std::string_view own =
+            ref.log == station ? LineText(ownLines, other->line) : std::string_view();
+        evidence.lines.push_back(
+            {RoleOf(verdict.verdict),
+             log.call + " line " + std::to_string(other->line) + ", " + MinutesText(other->minutes),
+             own.empty() ? RenderedLine(log, *other) : std::string(own)});
+    };
+    if (verdict.verdict == Verdict::kNil) {
+        for (const LineRef& ref : verdict.nearest) {
+            add(ref);
+        }
+        if (evidence.lines.empty()) {
+            evidence.none = "in the log of " + qso.call + ": no line within 30 minutes";
+        }
+    } else if (PartnerIsAnotherLine(verdict.verdict) || verdict.verdict == Verdict::kDupe) {
+        add(verdict.partner);
+    }
+    return evidence;
+}
+
+// A clock segment as the report states it.
+std::string SegmentText(const ClockSegment& segment, bool corrected) {
+    const int amount = segment.offsetMinutes < 0 ? -segment.offsetMinutes : segment.offsetMinutes;
+    return "lines " + std::to_string(segment.firstLine) + " to " +
+           std::to_string(segment.lastLine) + ": the log's time " + std::to_string(amount) +
+           (amount == 1 ? " minute " : " minutes ") +
+           (segment.offsetMinutes < 0 ? "behind" : "ahead of") + " its partners', shown by " +
+           std::to_string(segment.partnerLines) +
+           (segment.partnerLines == 1 ? " partner line; " : " partner lines; ") +
+           (corrected ? "corrected" : "not corrected (correct_clock = no)");
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "YYYY-MM-DD HHMM", as MinutesText writes it, appended without a
@@ -102,18 +200,10 @@ void AppendMinutesText(std::string& out, std::int64_t minutes) {
     out.append(text, sizeof text);
 }
 
-std::string OffsetText(int minutes) {
-    if (minutes == 0) {
-        return "none";
-    }
-    return (minutes > 0 ? "+" : "") + std::to_string(minutes) +
-           (minutes == 1 || minutes == -1 ? " minute" : " minutes");
-}
-
-// A line worth showing although it counted: unique calls and the other
-// station's errors.
-bool WorthNoting(const QsoVerdict& verdict) {
-    return verdict.verdict != Verdict::kOk || !verdict.detail.empty();
+// A line worth showing although it counted: unique calls, the other
+// station's errors and what the reader noted.
+bool WorthNoting(const RobotQso& qso, const QsoVerdict& verdict) {
+    return verdict.verdict != Verdict::kOk || !verdict.detail.empty() || !qso.note.empty();
 }
 
 struct Totals {
@@ -161,6 +251,9 @@ table { border-collapse: collapse; }
 .verdict { font-weight: 700; white-space: nowrap; }
 .verdict.lost { color: var(--bad); }
 .verdict.kept { color: var(--good); }
+.other { margin: 4px 0 0 14px; color: var(--muted); font-size: 12px; }
+.note { margin: 4px 0 0; color: var(--muted); font-size: 12px; }
+.clock { margin: 0; padding-left: 20px; }
 a { color: #1a56a8; }
 footer { margin: 18px 0 0; color: var(--muted); font-size: 12px; }
 )css";
@@ -174,31 +267,57 @@ std::string PageHead(const std::string& title) {
 const char* kPageFoot = "<footer>Written by stats-robot from the submitted logs, scored by the "
                         "contest's rules.</footer>\n</main>\n</body>\n</html>\n";
 
-std::string VerdictRows(const SubmittedLog& log, const LogResult& result,
+// The lines the evidence shows, beneath a station's own line on its page.
+std::string EvidenceHtml(const EvidenceLines& evidence) {
+    std::string html;
+    for (const EvidenceLine& line : evidence.lines) {
+        html += "<div class=\"other\">" + Text(line.role) + ": " + Text(line.source) +
+                "<br/><code>" + Text(line.text) + "</code></div>";
+    }
+    if (!evidence.none.empty()) {
+        html += "<div class=\"other\">" + Text(evidence.none) + "</div>";
+    }
+    return html;
+}
+
+std::string VerdictRows(const CheckedContest& contest, std::size_t station,
                         const std::vector<std::string_view>& lines, bool counted) {
+    const SubmittedLog& log = contest.logs[station];
+    const LogResult& result = contest.results[station];
     std::string rows;
     for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
         const QsoVerdict& verdict = result.verdicts[i];
-        if (verdict.credited != counted || (counted && !WorthNoting(verdict))) {
+        const RobotQso& qso = log.qsos[i];
+        if (verdict.credited != counted || (counted && !WorthNoting(qso, verdict))) {
             continue;
         }
-        const RobotQso& qso = log.qsos[i];
+        std::string evidence = Text(Evidence(qso, verdict));
+        if (verdict.penalty != 0) {
+            evidence += " (penalty " + std::to_string(verdict.penalty) + ")";
+        }
+        if (!qso.note.empty()) {
+            evidence += "<div class=\"note\">Read as: " + Text(qso.note) + "</div>";
+        }
         rows += "<tr><td class=\"n\">" + std::to_string(qso.line) + "</td><td><code>" +
-                Text(LineText(lines, qso.line)) + "</code></td><td class=\"verdict " +
-                (counted ? "kept" : "lost") + "\">" + VerdictName(verdict.verdict) + "</td><td>" +
-                Text(Evidence(qso, verdict)) + "</td></tr>\n";
+                Text(LineText(lines, qso.line)) + "</code>" +
+                EvidenceHtml(EvidenceOf(contest, station, qso, verdict, lines)) +
+                "</td><td class=\"verdict " + (counted ? "kept" : "lost") + "\">" +
+                VerdictName(verdict.verdict) + "</td><td>" + evidence + "</td></tr>\n";
     }
     return rows;
 }
 
 std::string VerdictTable(const std::string& rows) {
     return "<table class=\"data\"><thead><tr><th class=\"n\">Line</th><th>QSO line as "
-           "submitted</th><th>Verdict</th><th>Evidence</th></tr></thead>\n<tbody>\n" +
+           "submitted, and the other line that shows the verdict</th><th>Verdict</th>"
+           "<th>Evidence</th></tr></thead>\n<tbody>\n" +
            rows + "</tbody></table>\n";
 }
 
 // A log's rows of ubn.csv.
-void AppendUbnRows(std::string& csv, const SubmittedLog& log, const LogResult& result) {
+void AppendUbnRows(std::string& csv, const std::vector<SubmittedLog>& logs, std::size_t l,
+                   const LogResult& result) {
+    const SubmittedLog& log = logs[l];
     const std::string station = CsvField(log.call);
     for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
         const RobotQso& qso = log.qsos[i];
@@ -220,6 +339,13 @@ void AppendUbnRows(std::string& csv, const SubmittedLog& log, const LogResult& r
         csv += VerdictName(verdict.verdict);
         csv += ',';
         AppendCsvField(csv, verdict.detail);
+        csv += ',';
+        // A DUPE's partner is this log's own earlier line: the page shows it.
+        if (PartnerIsAnotherLine(verdict.verdict)) {
+            if (const RobotQso* partner = LineAt(logs, verdict.partner)) {
+                csv += std::to_string(partner->line);
+            }
+        }
         csv += '\n';
     }
 }
@@ -261,18 +387,31 @@ std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogR
     for (std::size_t l = 0; l < count; ++l) {
         lines += logs[l].qsos.size();
     }
-    std::string csv = "station,line,call,band,mode,time,verdict,detail\n";
-    csv.reserve(csv.size() + lines * 64);
+    std::string csv = "station,line,call,band,mode,time,verdict,detail,partner_line\n";
+    csv.reserve(csv.size() + lines * 68);
     constexpr std::size_t kBatch = 64;
     std::vector<std::string> parts(kBatch);
     for (std::size_t first = 0; first < count; first += kBatch) {
         const std::size_t size = std::min(kBatch, count - first);
         ParallelFor(size, [&](std::size_t k) {
             parts[k].clear();
-            AppendUbnRows(parts[k], logs[first + k], results[first + k]);
+            AppendUbnRows(parts[k], logs, first + k, results[first + k]);
         });
         for (std::size_t k = 0; k < size; ++k) {
             csv += parts[k];
+        }
+    }
+    return csv;
+}
+
+std::string ClocksCsv(const std::vector<SubmittedLog>& logs,
+                      const std::vector<LogResult>& results) {
+    std::string csv = "station,first_line,last_line,offset_minutes,partner_lines\n";
+    for (std::size_t l = 0; l < logs.size() && l < results.size(); ++l) {
+        for (const ClockSegment& segment : results[l].clock) {
+            csv += CsvField(logs[l].call) + ',' + std::to_string(segment.firstLine) + ',' +
+                   std::to_string(segment.lastLine) + ',' + std::to_string(segment.offsetMinutes) +
+                   ',' + std::to_string(segment.partnerLines) + '\n';
         }
     }
     return csv;
@@ -282,8 +421,8 @@ std::vector<ResultRow> ResultRows(const std::vector<LogResult>& results) {
     std::vector<ResultRow> rows;
     rows.reserve(results.size());
     for (const LogResult& result : results) {
-        rows.push_back({result.call, result.category, result.qsos, result.confirmed, result.claimed,
-                        result.score});
+        rows.push_back({result.call, result.category, result.qsos, result.confirmed,
+                        result.credited, result.claimed, result.score});
     }
     std::sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
         if (a.category != b.category) {
@@ -298,44 +437,68 @@ std::vector<ResultRow> ResultRows(const std::vector<LogResult>& results) {
 }
 
 std::string ResultsCsv(const std::vector<ResultRow>& rows) {
-    std::string csv = "station,category,qsos,confirmed,claimed,score\n";
+    std::string csv = "station,category,qsos,confirmed,credited,claimed,score\n";
     for (const ResultRow& row : rows) {
         csv += CsvField(row.station) + ',' + CsvField(row.category) + ',' +
                std::to_string(row.qsos) + ',' + std::to_string(row.confirmed) + ',' +
-               CsvField(row.claimed) + ',' + std::to_string(row.score) + '\n';
+               std::to_string(row.credited) + ',' + CsvField(row.claimed) + ',' +
+               std::to_string(row.score) + '\n';
     }
     return csv;
 }
 
-std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::string_view logText) {
+std::string UbnReport(const CheckedContest& contest, std::size_t station,
+                      std::string_view logText) {
+    const SubmittedLog& log = contest.logs.at(station);
+    const LogResult& result = contest.results.at(station);
     const std::vector<std::string_view> lines = LinesOf(logText);
     std::string lost;
     std::string noted;
     for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
         const QsoVerdict& verdict = result.verdicts[i];
-        if (verdict.credited && !WorthNoting(verdict)) {
+        const RobotQso& qso = log.qsos[i];
+        if (verdict.credited && !WorthNoting(qso, verdict)) {
             continue;
         }
-        const RobotQso& qso = log.qsos[i];
         std::string entry = "line " + std::to_string(qso.line) + ": " +
                             std::string(LineText(lines, qso.line)) + "\n  " +
                             VerdictName(verdict.verdict) + ": " + Evidence(qso, verdict);
         if (verdict.penalty != 0) {
             entry += " (penalty " + std::to_string(verdict.penalty) + ")";
         }
-        (verdict.credited ? noted : lost) += entry + "\n";
+        entry += "\n";
+        if (!qso.note.empty()) {
+            entry += "  read as: " + qso.note + "\n";
+        }
+        const EvidenceLines evidence = EvidenceOf(contest, station, qso, verdict, lines);
+        for (const EvidenceLine& line : evidence.lines) {
+            entry += "  " + line.role + ", " + line.source + ":\n    " + line.text + "\n";
+        }
+        if (!evidence.none.empty()) {
+            entry += "  " + evidence.none + "\n";
+        }
+        (verdict.credited ? noted : lost) += entry;
     }
     const Totals totals = TotalsOf(result);
     std::string report = "UBN report of " + log.call + "\n";
     report += "Category: " + result.category + "\n";
-    report += "Clock offset found for this log: " +
-              OffsetText(result.clock.empty() ? 0 : result.clock.front().offsetMinutes) + "\n\n";
-    report += "QSO lines that did not count:\n" + (lost.empty() ? "none\n" : lost);
+    report += "Clock:";
+    if (result.clock.empty()) {
+        report += " no error found\n";
+    } else {
+        report += "\n";
+        for (const ClockSegment& segment : result.clock) {
+            report += "  " + SegmentText(segment, contest.rules.correctClock) + "\n";
+        }
+    }
+    report += "\nQSO lines that did not count:\n" + (lost.empty() ? "none\n" : lost);
     if (!noted.empty()) {
         report += "\nQSO lines that counted, for your information:\n" + noted;
     }
-    report += "\nTotals: " + std::to_string(result.qsos) + " QSO lines, " +
-              std::to_string(result.confirmed) + " confirmed";
+    report += "\nTotals: " + Counted(result.qsos, "QSO line", "QSO lines") + ", " +
+              Counted(result.xQsos, "X-QSO line", "X-QSO lines") + ", " +
+              std::to_string(result.confirmed) + " confirmed, " + std::to_string(result.credited) +
+              " credited";
     for (const auto& [name, count] : totals.byVerdict) {
         report += ", " + std::to_string(count) + " " + name;
     }
@@ -345,35 +508,47 @@ std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::str
     return report;
 }
 
-std::string StationPage(const SubmittedLog& log, const LogResult& result, std::string_view logText,
-                        PageLinks links) {
+std::string StationPage(const CheckedContest& contest, std::size_t station,
+                        std::string_view logText, PageLinks links) {
+    const SubmittedLog& log = contest.logs.at(station);
+    const LogResult& result = contest.results.at(station);
     const std::vector<std::string_view> lines = LinesOf(logText);
     const Totals totals = TotalsOf(result);
     std::string page = PageHead(Text(log.call) + " UBN report");
     page += "<p><a href=\"" + ResultsAddress(links) + "\">All results</a></p>\n";
     page += "<h1>" + Text(log.call) + "</h1>\n<p class=\"lead\">" +
-            Text(result.category.empty() ? "no category" : result.category) +
-            ". Clock offset found for this log: " +
-            OffsetText(result.clock.empty() ? 0 : result.clock.front().offsetMinutes) + ".</p>\n";
+            Text(result.category.empty() ? "no category" : result.category) + ".</p>\n";
     page += "<section><h2>Score</h2><table class=\"data\"><tbody>\n";
-    page += "<tr><th>QSO lines</th><td class=\"n\">" + std::to_string(result.qsos) + "</td></tr>\n";
-    page += "<tr><th>Confirmed</th><td class=\"n\">" + std::to_string(result.confirmed) +
-            "</td></tr>\n";
+    auto row = [&page](const std::string& name, const std::string& value) {
+        page += "<tr><th>" + name + "</th><td class=\"n\">" + value + "</td></tr>\n";
+    };
+    row("QSO lines", std::to_string(result.qsos));
+    row("X-QSO lines", std::to_string(result.xQsos));
+    row("Confirmed", std::to_string(result.confirmed));
+    row("Credited", std::to_string(result.credited));
     for (const auto& [name, count] : totals.byVerdict) {
-        page +=
-            "<tr><th>" + name + "</th><td class=\"n\">" + std::to_string(count) + "</td></tr>\n";
+        row(name, std::to_string(count));
     }
-    page +=
-        "<tr><th>Penalty</th><td class=\"n\">" + std::to_string(totals.penalty) + "</td></tr>\n";
-    page += "<tr><th>Claimed score</th><td class=\"n\">" +
-            Text(result.claimed.empty() ? "none" : result.claimed) + "</td></tr>\n";
-    page += "<tr><th>Final score</th><td class=\"n\">" + std::to_string(result.score) +
-            "</td></tr>\n</tbody></table></section>\n";
-    const std::string lost = VerdictRows(log, result, lines, false);
+    row("Penalty", std::to_string(totals.penalty));
+    row("Claimed score", Text(result.claimed.empty() ? "none" : result.claimed));
+    row("Final score", std::to_string(result.score));
+    page += "</tbody></table></section>\n";
+    page += "<section><h2>Clock</h2>\n";
+    if (result.clock.empty()) {
+        page += "<p class=\"lead\">No clock error found.</p>\n";
+    } else {
+        page += "<ul class=\"clock\">\n";
+        for (const ClockSegment& segment : result.clock) {
+            page += "<li>" + Text(SegmentText(segment, contest.rules.correctClock)) + "</li>\n";
+        }
+        page += "</ul>\n";
+    }
+    page += "</section>\n";
+    const std::string lost = VerdictRows(contest, station, lines, false);
     page += "<section><h2>QSO lines that did not count</h2>\n" +
             (lost.empty() ? std::string("<p class=\"lead\">None.</p>\n") : VerdictTable(lost)) +
             "</section>\n";
-    const std::string noted = VerdictRows(log, result, lines, true);
+    const std::string noted = VerdictRows(contest, station, lines, true);
     if (!noted.empty()) {
         page += "<section><h2>QSO lines that counted, for your information</h2>\n" +
                 VerdictTable(noted) + "</section>\n";
@@ -385,19 +560,22 @@ std::string ResultsPage(const std::vector<ResultRow>& rows, PageLinks links) {
     std::string page = PageHead("Results");
     page += "<h1>Results</h1>\n<p class=\"lead\">" + std::to_string(rows.size()) +
             (rows.size() == 1 ? " log" : " logs") +
-            " checked. Each call leads to its UBN report.</p>\n";
+            " checked. Each call leads to its UBN report. Confirmed: the QSO lines the other "
+            "log confirmed; credited: the lines the score uses.</p>\n";
     for (std::size_t at = 0; at < rows.size();) {
         const std::string& category = rows[at].category;
         page += "<section><h2>" + Text(category.empty() ? "No category" : category) +
                 "</h2>\n<table class=\"data\"><thead><tr><th class=\"n\">Place</th><th>Call</th>"
                 "<th class=\"n\">QSO lines</th><th class=\"n\">Confirmed</th><th class=\"n\">"
-                "Claimed</th><th class=\"n\">Score</th></tr></thead>\n<tbody>\n";
+                "Credited</th><th class=\"n\">Claimed</th><th class=\"n\">Score</th></tr></thead>"
+                "\n<tbody>\n";
         for (int place = 1; at < rows.size() && rows[at].category == category; ++at, ++place) {
             const ResultRow& row = rows[at];
             page += "<tr><td class=\"n\">" + std::to_string(place) + "</td><td><a href=\"" +
                     Text(StationAddress(row.station, links)) + "\">" + Text(row.station) +
                     "</a></td><td class=\"n\">" + std::to_string(row.qsos) +
                     "</td><td class=\"n\">" + std::to_string(row.confirmed) +
+                    "</td><td class=\"n\">" + std::to_string(row.credited) +
                     "</td><td class=\"n\">" + Text(row.claimed) + "</td><td class=\"n\">" +
                     std::to_string(row.score) + "</td></tr>\n";
         }

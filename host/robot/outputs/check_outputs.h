@@ -23,8 +23,22 @@ enum class PageLinks { kFiles, kWeb };
 std::string CsvField(std::string_view text);
 void AppendCsvField(std::string& out, std::string_view text);
 
-// ubn.csv: one row per QSO line of every log, logs and results parallel.
+// A checked contest as its outputs see it: a station's evidence quotes the
+// other logs' lines, and its clock the rules it was checked by.
+struct CheckedContest {
+    std::vector<long long> logIds; // the store's, to read a log's bytes again
+    std::vector<SubmittedLog> logs;
+    std::vector<LogResult> results; // parallel to logs
+    CheckRules rules;
+};
+
+// ubn.csv: one row per QSO line of every log, logs and results parallel;
+// partner_line, last, the number of the other log's line it was matched
+// with (OK, BAD-EXCHANGE, X-QSO) or of the real partner's line (BUSTED).
 std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results);
+
+// clocks.csv: one row per clock segment of every log, in the logs' order.
+std::string ClocksCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results);
 
 // The rows of the results table in their published order: by category, then
 // the higher score first, then by call.
@@ -32,14 +46,16 @@ std::vector<ResultRow> ResultRows(const std::vector<LogResult>& results);
 // results.csv of those rows.
 std::string ResultsCsv(const std::vector<ResultRow>& rows);
 
-// ubn/<CALL>.txt: the station's QSO lines that did not count, each with its
-// line as submitted, the verdict and the evidence; the clock offset found;
-// totals. `logText` is the log as submitted, decoded (DecodeLogText).
-std::string UbnReport(const SubmittedLog& log, const LogResult& result, std::string_view logText);
+// ubn/<CALL>.txt of the contest's log `station`: its QSO lines that did not
+// count, each as submitted with its verdict and beneath it the other line
+// that is the evidence; the lines that counted with something amiss; the
+// clock segments; totals. `logText` is that log as submitted, decoded
+// (DecodeLogText).
+std::string UbnReport(const CheckedContest& contest, std::size_t station, std::string_view logText);
 
 // The station's own page: the same report as a self-contained HTML page.
-std::string StationPage(const SubmittedLog& log, const LogResult& result, std::string_view logText,
-                        PageLinks links);
+std::string StationPage(const CheckedContest& contest, std::size_t station,
+                        std::string_view logText, PageLinks links);
 
 // results.html: the results by category, each call linking to its page.
 std::string ResultsPage(const std::vector<ResultRow>& rows, PageLinks links);

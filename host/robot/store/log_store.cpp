@@ -32,7 +32,8 @@ CREATE TABLE IF NOT EXISTS publication (
     published_at TEXT NOT NULL,
     results_html TEXT NOT NULL,
     results_csv  TEXT NOT NULL,
-    ubn_csv      TEXT NOT NULL
+    ubn_csv      TEXT NOT NULL,
+    clocks_csv   TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS publication_results (
     position  INTEGER PRIMARY KEY,
@@ -40,6 +41,7 @@ CREATE TABLE IF NOT EXISTS publication_results (
     category  TEXT NOT NULL,
     qsos      INTEGER NOT NULL,
     confirmed INTEGER NOT NULL,
+    credited  INTEGER NOT NULL DEFAULT 0,
     claimed   TEXT NOT NULL,
     score     INTEGER NOT NULL
 );
@@ -170,6 +172,31 @@ class ReadTransaction {
     sqlite3* db_;
 };
 
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    Statement find(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+    find.Bind(1, table).Bind(2, column);
+    return find.Step();
+}
+
+// A store written before results had `credited` and checks a clocks.csv
+// gains their columns; its publication stays readable until the next
+// check replaces it. Its `confirmed` counted what the score used.
+void AddPublicationColumns(sqlite3* db) {
+    if (HasColumn(db, "publication_results", "credited") &&
+        HasColumn(db, "publication", "clocks_csv")) {
+        return; // the usual case: no write lock taken at every opening
+    }
+    WriteTransaction transaction(db); // then asked again, another process may have been first
+    if (!HasColumn(db, "publication_results", "credited")) {
+        Execute(db, "ALTER TABLE publication_results ADD COLUMN credited INTEGER NOT NULL "
+                    "DEFAULT 0; UPDATE publication_results SET credited = confirmed");
+    }
+    if (!HasColumn(db, "publication", "clocks_csv")) {
+        Execute(db, "ALTER TABLE publication ADD COLUMN clocks_csv TEXT NOT NULL DEFAULT ''");
+    }
+    transaction.Commit();
+}
+
 } // namespace
 
 struct LogStore::State {
@@ -214,6 +241,7 @@ LogStore LogStore::Open(const std::string& path) {
         Execute(state->db, "PRAGMA synchronous = NORMAL");
         Execute(state->db, "PRAGMA foreign_keys = ON");
         Execute(state->db, kSchema);
+        AddPublicationColumns(state->db);
     } catch (const StoreError& e) {
         throw StoreError("cannot open the store " + path + ": " + e.what());
     }
@@ -379,13 +407,16 @@ void LogStore::Publish(const Publication& publication) {
     Execute(db, "DELETE FROM publication; DELETE FROM publication_results; "
                 "DELETE FROM publication_stations");
     Statement head(db, "INSERT INTO publication (id, published_at, results_html, results_csv, "
-                       "ubn_csv) VALUES (1, strftime('%Y-%m-%d %H:%M:%S', 'now'), ?1, ?2, ?3)");
+                       "ubn_csv, clocks_csv) VALUES (1, strftime('%Y-%m-%d %H:%M:%S', 'now'), "
+                       "?1, ?2, ?3, ?4)");
     head.BindLarge(1, publication.resultsHtml)
         .BindLarge(2, publication.resultsCsv)
         .BindLarge(3, publication.ubnCsv)
+        .BindLarge(4, publication.clocksCsv)
         .Run();
     Statement one(db, "INSERT INTO publication_results (position, station, category, qsos, "
-                      "confirmed, claimed, score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                      "confirmed, credited, claimed, score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+                      "?7, ?8)");
     long long position = 0;
     for (const ResultRow& result : publication.results) {
         one.Reset();
@@ -394,8 +425,9 @@ void LogStore::Publish(const Publication& publication) {
             .Bind(3, result.category)
             .Bind(4, static_cast<long long>(result.qsos))
             .Bind(5, static_cast<long long>(result.confirmed))
-            .Bind(6, result.claimed)
-            .Bind(7, result.score)
+            .Bind(6, static_cast<long long>(result.credited))
+            .Bind(7, result.claimed)
+            .Bind(8, result.score)
             .Run();
     }
     Statement page(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, "
@@ -414,7 +446,8 @@ void LogStore::Publish(const Publication& publication) {
 std::optional<Publication> LogStore::Published() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     ReadTransaction read(state_->db);
-    Statement head(state_->db, "SELECT published_at, results_html, results_csv FROM publication");
+    Statement head(state_->db,
+                   "SELECT published_at, results_html, results_csv, clocks_csv FROM publication");
     if (!head.Step()) {
         return std::nullopt;
     }
@@ -422,16 +455,18 @@ std::optional<Publication> LogStore::Published() {
     publication.publishedAt = head.Text(0);
     publication.resultsHtml = head.Text(1);
     publication.resultsCsv = head.Text(2);
-    Statement rows(state_->db, "SELECT station, category, qsos, confirmed, claimed, score "
-                               "FROM publication_results ORDER BY position");
+    publication.clocksCsv = head.Text(3);
+    Statement rows(state_->db, "SELECT station, category, qsos, confirmed, credited, claimed, "
+                               "score FROM publication_results ORDER BY position");
     while (rows.Step()) {
         ResultRow row;
         row.station = rows.Text(0);
         row.category = rows.Text(1);
         row.qsos = static_cast<std::size_t>(rows.Int(2));
         row.confirmed = static_cast<std::size_t>(rows.Int(3));
-        row.claimed = rows.Text(4);
-        row.score = rows.Int(5);
+        row.credited = static_cast<std::size_t>(rows.Int(4));
+        row.claimed = rows.Text(5);
+        row.score = rows.Int(6);
         publication.results.push_back(std::move(row));
     }
     return publication;

@@ -48,8 +48,9 @@ struct ResultRow {
     std::string station;
     std::string category;
     std::size_t qsos = 0;
-    std::size_t confirmed = 0;
-    std::string claimed; // as the log states it
+    std::size_t confirmed = 0; // lines the other log confirmed
+    std::size_t credited = 0;  // lines the score uses
+    std::string claimed;       // as the log states it
     long long score = 0;
 };
 
@@ -67,6 +68,7 @@ struct Publication {
     std::string resultsHtml;
     std::string resultsCsv;
     std::string ubnCsv;             // large (a row a QSO line): Published() leaves it out
+    std::string clocksCsv;          // a row a clock segment
     std::vector<ResultRow> results; // the rows of resultsCsv, for JSON
     std::vector<StationPublication> stations;
 };

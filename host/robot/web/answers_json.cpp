@@ -77,6 +77,8 @@ std::string ResultsJson(const Publication& publication) {
             .Number(static_cast<long long>(row.qsos))
             .Key("confirmed")
             .Number(static_cast<long long>(row.confirmed))
+            .Key("credited")
+            .Number(static_cast<long long>(row.credited))
             .Key("claimed");
         Claimed(json, row.claimed);
         json.Key("score").Number(row.score).EndObject();

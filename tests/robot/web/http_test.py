@@ -93,13 +93,14 @@ def main():
         rows = results.get("results", [])
         t.equal(sorted(r["station"] for r in rows), ["R9/UA3BBB", "UA3AAA", "UA4CCC"],
                 "a results row per station")
-        t.check(all(set(r) == {"station", "category", "qsos", "confirmed", "claimed", "score"}
-                    for r in rows), "results rows as results.csv's columns")
+        t.check(all(set(r) == {"station", "category", "qsos", "confirmed", "credited", "claimed",
+                               "score"} for r in rows), "results rows as results.csv's columns")
         status, _, page = robot.request("GET", "/results")
         t.check(status == 200 and b'href="/ubn/R9_UA3BBB"' in page,
                 "the results page links to the UBN pages")
         status, _, csv = robot.request("GET", "/results.csv")
-        t.check(csv.startswith(b"station,category,qsos,confirmed,claimed,score"), "results.csv")
+        t.check(csv.startswith(b"station,category,qsos,confirmed,credited,claimed,score"),
+                "results.csv")
         status, _, page = robot.request("GET", "/ubn/R9_UA3BBB")
         t.check(status == 200 and b"R9/UA3BBB" in page, "UBN page of R9/UA3BBB")
         status, _, ubn = robot.request("GET", "/ubn/UA3AAA", json_answer=True)

@@ -1,0 +1,85 @@
+#include "host/robot/check/busts.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "host/robot/check/call_distance.h"
+#include "host/robot/check/exchange.h"
+
+namespace stats::robot {
+namespace {
+
+struct Waiting {
+    std::uint32_t bandMode;
+    std::int64_t time;
+    std::uint32_t line;
+};
+
+struct Candidate {
+    int distance; // both sides' edits together
+    std::int64_t gap;
+    std::uint32_t x, y;
+    LinkKind kindX, kindY;
+};
+
+// The edits from a logged call to a station's own call: 0 when the same.
+int Edits(const ContestLines& lines, std::uint32_t logged, std::uint32_t own) {
+    return logged == own ? 0 : CallDistance(lines.CallText(logged), lines.CallText(own));
+}
+
+} // namespace
+
+void FindBusts(const ContestLines& lines, const CheckRules& rules,
+               const std::vector<std::int64_t>& times, Links& links) {
+    std::vector<Waiting> waiting;
+    for (std::uint32_t line = 0; line < lines.Size(); ++line) {
+        if (lines.Facts(line).matchable && !links.Tied(line)) {
+            waiting.push_back({lines.Facts(line).bandMode, times[line], line});
+        }
+    }
+    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+        return std::tie(a.bandMode, a.time, a.line) < std::tie(b.bandMode, b.time, b.line);
+    });
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const std::uint32_t x = waiting[i].line;
+        const std::uint32_t ownX = lines.OwnCall(x);
+        const std::uint32_t callX = lines.Facts(x).call;
+        for (std::size_t j = i + 1;
+             j < waiting.size() && waiting[j].bandMode == waiting[i].bandMode &&
+             waiting[j].time - waiting[i].time <= rules.windowMinutes;
+             ++j) {
+            const std::uint32_t y = waiting[j].line;
+            const std::uint32_t ownY = lines.OwnCall(y);
+            const std::uint32_t callY = lines.Facts(y).call;
+            if (ownX == ownY || lines.Facts(x).log == lines.Facts(y).log) {
+                continue;
+            }
+            const int editsX = Edits(lines, callX, ownY); // x's call against y's station
+            if (editsX > kBustDistance) {
+                continue;
+            }
+            const int editsY = Edits(lines, callY, ownX);
+            if (editsY > kBustDistance || (editsX == 0 && editsY == 0)) {
+                continue;
+            }
+            if (!ExchangesConfirm(lines.Qso(x), lines.Qso(y), rules)) {
+                continue;
+            }
+            const LinkKind kindX = editsX == 0 ? LinkKind::kBustedByOther : LinkKind::kBusted;
+            const LinkKind kindY = editsY == 0 ? LinkKind::kBustedByOther : LinkKind::kBusted;
+            candidates.push_back(
+                {editsX + editsY, waiting[j].time - waiting[i].time, x, y, kindX, kindY});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.distance, a.gap, a.x, a.y) < std::tie(b.distance, b.gap, b.x, b.y);
+    });
+    for (const Candidate& c : candidates) {
+        if (!links.Tied(c.x) && !links.Tied(c.y)) {
+            links.Tie(c.x, c.kindX, c.y, c.kindY);
+        }
+    }
+}
+
+} // namespace stats::robot

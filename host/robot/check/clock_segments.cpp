@@ -1,0 +1,233 @@
+#include "host/robot/check/clock_segments.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+#include "host/robot/check/exchange.h"
+#include "host/robot/threads/parallel_for.h"
+
+namespace stats::robot {
+namespace {
+
+// The largest clock error looked for: a date typed a day or two off.
+constexpr std::int64_t kLargestError = 3 * 24 * 60;
+constexpr int kFewestLines = 3;
+constexpr int kFewestPartners = 2;
+constexpr int kPasses = 3;
+
+// One line's evidence: its partner's line, and its time minus the
+// partner's.
+struct Sample {
+    std::uint32_t line;
+    std::uint32_t partner;
+    std::int64_t difference;
+};
+
+// The pairs of lines whose exchanges agree both ways and that agree with no
+// other line of their group: unambiguous evidence of one QSO, whatever the
+// times say.
+std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& groups,
+                                   const CheckRules& rules) {
+    const std::size_t count = groups.Size();
+    constexpr std::size_t kRuns = 64;
+    const std::size_t perRun = (count + kRuns - 1) / kRuns;
+    std::vector<std::vector<Sample>> found(kRuns);
+    ParallelFor(kRuns, [&](std::size_t run) {
+        std::vector<std::uint32_t> sideA, sideB;
+        std::vector<std::uint32_t> agreeing; // by a: its one b, kNoLine, or kNoLine - 1 for many
+        std::vector<int> agreeCountB;
+        const std::size_t first = std::min(count, run * perRun);
+        for (std::size_t g = first; g < std::min(count, first + perRun); ++g) {
+            groups.Split(g, sideA, sideB);
+            if (sideB.empty()) {
+                continue;
+            }
+            agreeing.assign(sideA.size(), kNoLine);
+            agreeCountB.assign(sideB.size(), 0);
+            for (std::size_t i = 0; i < sideA.size(); ++i) {
+                int agree = 0;
+                for (std::size_t j = 0; j < sideB.size(); ++j) {
+                    const std::int64_t d =
+                        lines.Facts(sideA[i]).minutes - lines.Facts(sideB[j]).minutes;
+                    if (std::llabs(d) <= kLargestError &&
+                        AgreeingDirections(lines.Qso(sideA[i]), lines.Qso(sideB[j]), rules) == 2) {
+                        ++agree;
+                        ++agreeCountB[j];
+                        agreeing[i] = static_cast<std::uint32_t>(j);
+                    }
+                }
+                if (agree != 1) {
+                    agreeing[i] = kNoLine;
+                }
+            }
+            for (std::size_t i = 0; i < sideA.size(); ++i) {
+                if (agreeing[i] == kNoLine || agreeCountB[agreeing[i]] != 1) {
+                    continue;
+                }
+                const std::uint32_t a = sideA[i];
+                const std::uint32_t b = sideB[agreeing[i]];
+                const std::int64_t d = lines.Facts(a).minutes - lines.Facts(b).minutes;
+                found[run].push_back({a, b, d});
+                found[run].push_back({b, a, -d});
+            }
+        }
+    });
+    std::vector<Sample> samples;
+    for (std::vector<Sample>& part : found) {
+        samples.insert(samples.end(), part.begin(), part.end());
+    }
+    // In file order: by line number across the contest.
+    std::sort(samples.begin(), samples.end(),
+              [](const Sample& x, const Sample& y) { return x.line < y.line; });
+    return samples;
+}
+
+// The most common of the values at `at`; of equals, the nearest to nothing.
+std::int64_t ModeOf(const std::vector<std::int64_t>& values, const std::vector<std::size_t>& at) {
+    std::map<std::int64_t, int> counts;
+    for (std::size_t i : at) {
+        ++counts[values[i]];
+    }
+    std::int64_t best = 0;
+    int bestCount = 0;
+    for (const auto& [value, n] : counts) {
+        if (n > bestCount || (n == bestCount && std::llabs(value) < std::llabs(best))) {
+            best = value;
+            bestCount = n;
+        }
+    }
+    return best;
+}
+
+constexpr std::int64_t kRight = 0;
+constexpr std::int64_t kNoise = std::numeric_limits<std::int64_t>::min();
+
+// One log's segments from its samples [begin, end), each difference
+// corrected by the partner's own clock as found so far. Each sample is
+// labelled with the offset it shows: right (within the window), one of the
+// offsets that enough lines and partners show (the most common difference,
+// give or take a minute), or noise, which breaks no run. Runs of one
+// offset in file order with enough evidence of their own are the segments.
+void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
+                const std::vector<Sample>& samples, std::size_t begin, std::size_t end,
+                const std::vector<std::int64_t>& partnerCorrection,
+                std::vector<ClockSegment>& segments, std::vector<std::int64_t>& correction) {
+    const std::size_t n = end - begin;
+    std::vector<std::int64_t> differences(n), labels(n, kRight);
+    std::vector<std::size_t> open;
+    for (std::size_t s = 0; s < n; ++s) {
+        const Sample& sample = samples[begin + s];
+        differences[s] = sample.difference + partnerCorrection[sample.partner];
+        if (std::llabs(differences[s]) > rules.windowMinutes) {
+            open.push_back(s);
+        }
+    }
+    auto partnersOf = [&](const std::vector<std::size_t>& at) {
+        std::vector<std::uint32_t> partners;
+        for (std::size_t s : at) {
+            partners.push_back(lines.Facts(samples[begin + s].partner).log);
+        }
+        std::sort(partners.begin(), partners.end());
+        return static_cast<int>(std::unique(partners.begin(), partners.end()) - partners.begin());
+    };
+    auto enough = [&](const std::vector<std::size_t>& at) {
+        return static_cast<int>(at.size()) >= kFewestLines && partnersOf(at) >= kFewestPartners;
+    };
+    while (!open.empty()) {
+        const std::int64_t mode = ModeOf(differences, open);
+        std::vector<std::size_t> near, rest;
+        for (std::size_t s : open) {
+            (std::llabs(differences[s] - mode) <= 1 ? near : rest).push_back(s);
+        }
+        for (std::size_t s : near) {
+            labels[s] = enough(near) ? mode : kNoise;
+        }
+        open.swap(rest);
+    }
+    // The runs of each label, noise between their samples included. A run
+    // without evidence of its own becomes noise, and the runs on either side
+    // of it may then join: a partner whose clock is off the same way, or a
+    // few lines with other errors, break no segment.
+    auto runFrom = [&](std::size_t s, std::vector<std::size_t>& run) {
+        run.clear();
+        std::size_t next = s;
+        for (; next < n && (labels[next] == labels[s] || labels[next] == kNoise); ++next) {
+            if (labels[next] == labels[s]) {
+                run.push_back(next);
+            }
+        }
+        return next;
+    };
+    std::vector<std::size_t> run;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t s = 0; s < n;) {
+            if (labels[s] == kNoise) {
+                ++s;
+                continue;
+            }
+            const std::size_t next = runFrom(s, run);
+            if (!enough(run)) {
+                for (std::size_t r : run) {
+                    labels[r] = kNoise;
+                }
+                changed = true;
+            }
+            s = next;
+        }
+    }
+    for (std::size_t s = 0; s < n;) {
+        if (labels[s] == kNoise || labels[s] == kRight) {
+            ++s;
+            continue;
+        }
+        const std::int64_t offset = labels[s];
+        s = runFrom(s, run);
+        if (!enough(run)) {
+            continue;
+        }
+        const std::uint32_t firstLine = samples[begin + run.front()].line;
+        const std::uint32_t lastLine = samples[begin + run.back()].line;
+        for (std::uint32_t line = firstLine; line <= lastLine; ++line) {
+            correction[line] = offset;
+        }
+        segments.push_back({lines.Qso(firstLine).line, lines.Qso(lastLine).line,
+                            static_cast<int>(offset), static_cast<int>(run.size())});
+    }
+}
+
+} // namespace
+
+ClockFindings FindClockSegments(const ContestLines& lines, const PairGroups& groups,
+                                const CheckRules& rules) {
+    const std::vector<Sample> samples = CollectSamples(lines, groups, rules);
+    const std::size_t logs = lines.Logs().size();
+    std::vector<std::size_t> byLog(logs + 1, 0);
+    for (const Sample& s : samples) {
+        ++byLog[lines.Facts(s.line).log + 1];
+    }
+    for (std::size_t i = 1; i <= logs; ++i) {
+        byLog[i] += byLog[i - 1];
+    }
+    // Again and again, each time every difference corrected by the partner's
+    // segments found the time before, so that a partner whose own clock is
+    // off does not make this log look off.
+    ClockFindings findings;
+    std::vector<std::int64_t> none(lines.Size(), 0);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        ClockFindings next;
+        next.correction.assign(lines.Size(), 0);
+        next.byLog.resize(logs);
+        const std::vector<std::int64_t>& partnerCorrection = pass == 0 ? none : findings.correction;
+        ParallelFor(logs, [&](std::size_t log) {
+            SegmentsOf(lines, rules, samples, byLog[log], byLog[log + 1], partnerCorrection,
+                       next.byLog[log], next.correction);
+        });
+        findings = std::move(next);
+    }
+    return findings;
+}
+
+} // namespace stats::robot

@@ -1,0 +1,68 @@
+// The check's facts of every QSO line of a contest, numbered across all the
+// logs: whose line it is, the call it names as a number, its band and mode,
+// its time. Every later stage works on these numbers; the texts stay in the
+// submitted logs.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "host/robot/check/check_types.h"
+
+namespace stats::robot {
+
+constexpr std::uint32_t kNoLine = std::numeric_limits<std::uint32_t>::max();
+
+struct LineFacts {
+    std::uint32_t log = 0;
+    std::uint32_t call = 0;     // the worked call's number
+    std::uint32_t bandMode = 0; // band and mode as one number
+    std::int64_t minutes = 0;   // as logged (kNoTime when unreadable)
+    bool matchable = false;     // it has a call, a band and a time
+};
+
+class ContestLines {
+  public:
+    ContestLines(const std::vector<SubmittedLog>& logs);
+
+    const std::vector<SubmittedLog>& Logs() const { return logs_; }
+    std::size_t Size() const { return facts_.size(); }
+    const LineFacts& Facts(std::uint32_t line) const { return facts_[line]; }
+    const RobotQso& Qso(std::uint32_t line) const {
+        return logs_[facts_[line].log].qsos[line - firstLine_[facts_[line].log]];
+    }
+    LineRef Ref(std::uint32_t line) const {
+        return {facts_[line].log, line - firstLine_[facts_[line].log]};
+    }
+    std::uint32_t FirstLine(std::uint32_t log) const { return firstLine_[log]; }
+    std::uint32_t EndLine(std::uint32_t log) const {
+        return firstLine_[log] + static_cast<std::uint32_t>(logs_[log].qsos.size());
+    }
+    // The log's own call, and the call a line's log belongs to, as numbers.
+    std::uint32_t OwnCallOfLog(std::uint32_t log) const { return ownCall_[log]; }
+    std::uint32_t OwnCall(std::uint32_t line) const { return ownCall_[facts_[line].log]; }
+
+    std::size_t Calls() const { return callTexts_.size(); }
+    const std::string& CallText(std::uint32_t call) const { return callTexts_[call]; }
+    // The log a call sent, or kNoLine.
+    std::uint32_t StationOf(std::uint32_t call) const { return stationOf_[call]; }
+    // A second log names the call too.
+    bool LoggedByOthers(std::uint32_t call) const { return loggedByOthers_[call]; }
+
+  private:
+    void NumberCalls(const std::vector<std::size_t>& ownHashes,
+                     const std::vector<std::size_t>& callHashes);
+    void NumberBandModes();
+
+    const std::vector<SubmittedLog>& logs_;
+    std::vector<std::uint32_t> firstLine_; // by log
+    std::vector<std::uint32_t> ownCall_;   // by log
+    std::vector<LineFacts> facts_;         // by line
+    std::vector<std::string> callTexts_;   // by call number
+    std::vector<std::uint32_t> stationOf_; // by call number
+    std::vector<bool> loggedByOthers_;     // by call number
+};
+
+} // namespace stats::robot

@@ -1,0 +1,275 @@
+#include "host/robot/check/verdicts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+#include "base/text.h"
+#include "host/robot/check/busts.h"
+#include "host/robot/check/call_distance.h"
+#include "host/robot/check/exchange.h"
+#include "host/robot/check/minutes.h"
+#include "host/robot/threads/parallel_for.h"
+
+namespace stats::robot {
+namespace {
+
+class Judge {
+  public:
+    Judge(const ContestLines& lines, const CheckRules& rules, const Links& links,
+          const std::vector<std::int64_t>& times, std::vector<LogResult>& results)
+        : lines_(lines), rules_(rules), links_(links), times_(times), results_(results) {}
+
+    void Run() {
+        ParallelFor(lines_.Logs().size(), [this](std::size_t log) {
+            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
+                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
+                JudgeLine(line);
+            }
+        });
+        ExcuseUnreadable();
+        FindNearest();
+    }
+
+  private:
+    QsoVerdict& VerdictOf(std::uint32_t line) {
+        const LineRef ref = lines_.Ref(line);
+        return results_[ref.log].verdicts[ref.qso];
+    }
+    // The line's time was corrected to match: its log's clock is off there.
+    bool Corrected(std::uint32_t line) const { return times_[line] != lines_.Facts(line).minutes; }
+    // The time the line is judged at: as logged where the committee does not
+    // correct clocks.
+    std::int64_t JudgedTime(std::uint32_t line) const {
+        return rules_.correctClock ? times_[line] : lines_.Facts(line).minutes;
+    }
+    const std::string& StationCall(std::uint32_t line) const {
+        return lines_.Logs()[lines_.Facts(line).log].call;
+    }
+
+    void JudgeLine(std::uint32_t line) {
+        const RobotQso& qso = lines_.Qso(line);
+        QsoVerdict& verdict = VerdictOf(line);
+        const bool tied = links_.Tied(line);
+        if (tied) {
+            verdict.partner = lines_.Ref(links_.other[line]);
+        }
+        if (!qso.refusal.empty()) {
+            // The owner loses it; a line the module's rules refuse still
+            // confirms its partner's.
+            verdict.verdict = Verdict::kRefused;
+            verdict.detail = qso.refusal;
+            return;
+        }
+        if (qso.xQso) {
+            verdict.verdict = Verdict::kXQso;
+            verdict.detail = "not scored";
+            return;
+        }
+        if (rules_.hasPeriod &&
+            (JudgedTime(line) < rules_.startMinutes || JudgedTime(line) > rules_.endMinutes)) {
+            verdict.verdict = Verdict::kOut;
+            verdict.detail = "outside the contest period";
+            verdict.partner = LineRef();
+            return;
+        }
+        if (tied && !rules_.correctClock && Corrected(line)) {
+            // Judged as logged: at the time written, the other log holds
+            // nothing.
+            verdict.partner = LineRef();
+            Unmatched(line);
+            return;
+        }
+        switch (links_.kind[line]) {
+        case LinkKind::kNone:
+            Unmatched(line);
+            return;
+        case LinkKind::kBusted:
+            verdict.verdict = Verdict::kBusted;
+            verdict.detail = StationCall(links_.other[line]);
+            return;
+        case LinkKind::kMatched:
+        case LinkKind::kBustedByOther:
+            JudgePair(line, links_.other[line]);
+            return;
+        }
+    }
+
+    // One side of a matched pair (or the right side of a bust): its own
+    // exchange received against what the other logged as sent, and the
+    // other's errors as the detail of an OK.
+    void JudgePair(std::uint32_t line, std::uint32_t other) {
+        const RobotQso& mine = lines_.Qso(line);
+        const RobotQso& theirs = lines_.Qso(other);
+        QsoVerdict& verdict = VerdictOf(line);
+        if (Received(mine, theirs, rules_) == Agreement::kDisagree) {
+            verdict.verdict = Verdict::kBadExchange;
+            verdict.detail =
+                rules_.compareReport ? theirs.rstSent + " " + theirs.exchSent : theirs.exchSent;
+            return;
+        }
+        verdict.verdict = Verdict::kOk;
+        const std::string& otherCall = StationCall(other);
+        if (lines_.Facts(other).call != lines_.OwnCall(line)) {
+            verdict.detail = otherCall + " logged " + theirs.call;
+        } else if (Received(theirs, mine, rules_) == Agreement::kDisagree) {
+            verdict.detail =
+                otherCall + " logged " +
+                (rules_.compareReport ? theirs.rstRcvd + " " + theirs.exchRcvd : theirs.exchRcvd);
+        } else if (!rules_.correctClock && Corrected(other)) {
+            const std::int64_t off = lines_.Facts(other).minutes - times_[other];
+            verdict.detail = "the other log's time is off by " + std::to_string(off) + " minutes";
+        }
+    }
+
+    void Unmatched(std::uint32_t line) {
+        QsoVerdict& verdict = VerdictOf(line);
+        const std::uint32_t call = lines_.Facts(line).call;
+        const std::uint32_t station = lines_.StationOf(call);
+        if (station != kNoLine && station != lines_.Facts(line).log) {
+            verdict.verdict = Verdict::kNil;
+            verdict.detail = "not in the log of " + lines_.CallText(call);
+        } else if (lines_.LoggedByOthers(call)) {
+            verdict.verdict = Verdict::kNoLog;
+        } else {
+            verdict.verdict = Verdict::kUnique;
+        }
+    }
+
+    // A line the other log holds but our reader could not read (no call,
+    // band or time) does not make this one NIL: each such line excuses the
+    // nearest NIL line naming its station that it may be, by whatever it has
+    // of a call, band and time.
+    void ExcuseUnreadable() {
+        std::vector<std::vector<std::uint32_t>> nilByStation(lines_.Logs().size());
+        bool anyUnreadable = false;
+        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
+            if (!lines_.Facts(line).matchable) {
+                anyUnreadable = true;
+            } else if (VerdictOf(line).verdict == Verdict::kNil) {
+                nilByStation[lines_.StationOf(lines_.Facts(line).call)].push_back(line);
+            }
+        }
+        if (!anyUnreadable) {
+            return;
+        }
+        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
+            if (lines_.Facts(line).matchable || lines_.Qso(line).xQso) {
+                continue;
+            }
+            const std::uint32_t nil = NilLineFor(line, nilByStation[lines_.Facts(line).log]);
+            if (nil != kNoLine) {
+                QsoVerdict& verdict = VerdictOf(nil);
+                verdict.verdict = Verdict::kOk;
+                verdict.detail = "the other log's line could not be read";
+                verdict.partner = lines_.Ref(line);
+            }
+        }
+    }
+
+    // Of the NIL lines naming the unreadable line's station, the nearest it
+    // may be.
+    std::uint32_t NilLineFor(std::uint32_t unreadable,
+                             const std::vector<std::uint32_t>& candidates) {
+        const RobotQso& u = lines_.Qso(unreadable);
+        std::uint32_t best = kNoLine;
+        std::int64_t bestGap = 0;
+        for (std::uint32_t line : candidates) {
+            if (VerdictOf(line).verdict != Verdict::kNil) {
+                continue; // excused already
+            }
+            const RobotQso& q = lines_.Qso(line);
+            if (!u.call.empty() &&
+                CallDistance(AsciiUpper(u.call), StationCall(line)) > kBustDistance) {
+                continue;
+            }
+            if (!u.band.empty() && u.band != q.band) {
+                continue;
+            }
+            std::int64_t gap = 0;
+            if (u.minutes != kNoTime) {
+                gap = std::llabs(u.minutes - times_[line]);
+                if (gap > rules_.windowMinutes) {
+                    continue;
+                }
+            }
+            if (best == kNoLine || gap < bestGap) {
+                best = line;
+                bestGap = gap;
+            }
+        }
+        return best;
+    }
+
+    // For each NIL line, the other log's lines nearest in time that name
+    // this station or a call two edits from it.
+    void FindNearest() {
+        const std::size_t logs = lines_.Logs().size();
+        // Each log's lines by time, built only for logs some NIL line names.
+        std::vector<std::vector<std::uint32_t>> byTime(logs);
+        std::vector<char> wanted(logs, 0);
+        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
+            if (lines_.Facts(line).matchable && VerdictOf(line).verdict == Verdict::kNil) {
+                wanted[lines_.StationOf(lines_.Facts(line).call)] = 1;
+            }
+        }
+        ParallelFor(logs, [&](std::size_t log) {
+            if (!wanted[log]) {
+                return;
+            }
+            std::vector<std::uint32_t>& order = byTime[log];
+            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
+                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
+                if (lines_.Facts(line).matchable) {
+                    order.push_back(line);
+                }
+            }
+            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return times_[a] < times_[b];
+            });
+        });
+        ParallelFor(logs, [&](std::size_t log) {
+            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
+                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
+                if (lines_.Facts(line).matchable && VerdictOf(line).verdict == Verdict::kNil) {
+                    Nearest(line, byTime[lines_.StationOf(lines_.Facts(line).call)]);
+                }
+            }
+        });
+    }
+
+    void Nearest(std::uint32_t line, const std::vector<std::uint32_t>& order) {
+        const std::int64_t t = times_[line];
+        const std::string& own = StationCall(line);
+        const std::uint32_t ownCall = lines_.OwnCall(line);
+        auto it = std::lower_bound(order.begin(), order.end(), t - kNearestMinutes,
+                                   [&](std::uint32_t l, std::int64_t v) { return times_[l] < v; });
+        std::vector<std::pair<std::int64_t, std::uint32_t>> near;
+        for (; it != order.end() && times_[*it] <= t + kNearestMinutes; ++it) {
+            const std::uint32_t call = lines_.Facts(*it).call;
+            if (call == ownCall || CallDistance(lines_.CallText(call), own) <= kBustDistance) {
+                near.emplace_back(std::llabs(times_[*it] - t), *it);
+            }
+        }
+        std::sort(near.begin(), near.end());
+        QsoVerdict& verdict = VerdictOf(line);
+        for (std::size_t k = 0; k < near.size() && k < kNearestLines; ++k) {
+            verdict.nearest.push_back(lines_.Ref(near[k].second));
+        }
+    }
+
+    const ContestLines& lines_;
+    const CheckRules& rules_;
+    const Links& links_;
+    const std::vector<std::int64_t>& times_;
+    std::vector<LogResult>& results_;
+};
+
+} // namespace
+
+void JudgeLines(const ContestLines& lines, const CheckRules& rules, const Links& links,
+                const std::vector<std::int64_t>& times, std::vector<LogResult>& results) {
+    Judge(lines, rules, links, times, results).Run();
+}
+
+} // namespace stats::robot
