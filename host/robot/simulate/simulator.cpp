@@ -805,6 +805,9 @@ int RunSimulateCommand(const std::vector<std::string>& args) {
         std::cout << contest.logFiles.size() << " logs of " << contest.calls.size() << " stations, "
                   << contest.truth.size() << " truth rows and " << contest.clocks.size()
                   << " clock rows in " << out << "\n";
+    } catch (const std::invalid_argument& e) { // options that cannot go together
+        std::cerr << "stats-robot simulate: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "stats-robot simulate: " << e.what() << "\n";
         return 2;
