@@ -10,6 +10,7 @@
 #include "host/robot/check/cross_check.h"
 #include "host/robot/check/rules_file.h"
 #include "host/robot/simulate/simulator.h"
+#include "tests/robot/hand_made_contest.h"
 #include "tests/robot/simulated_truth.h"
 
 namespace stats::robot {
@@ -53,35 +54,6 @@ TEST(CrossCheck, WithoutErrorsEveryScoreIsTheModulesAndTheClaimed) {
         EXPECT_EQ(results[i].confirmed, results[i].qsos) << results[i].call;
     }
 }
-
-// A small hand-made contest: one QSO line each, at will.
-RobotQso Qso(const std::string& call, std::int64_t minutes, const std::string& sent,
-             const std::string& rcvd, const std::string& band = "40m") {
-    RobotQso qso;
-    qso.line = 1;
-    qso.call = call;
-    qso.band = band;
-    qso.hostMode = "CW";
-    qso.modeCode = "CW";
-    qso.mode = ContestMode::kCw;
-    qso.freqKhz = band == "160m" ? 1830 : 7010;
-    qso.minutes = minutes;
-    qso.exchSent = sent;
-    qso.exchRcvd = rcvd;
-    return qso;
-}
-
-SubmittedLog Log(const std::string& call, std::vector<RobotQso> qsos) {
-    SubmittedLog log;
-    log.call = call;
-    for (std::size_t i = 0; i < qsos.size(); ++i) {
-        qsos[i].line = static_cast<int>(i) + 1;
-    }
-    log.qsos = std::move(qsos);
-    return log;
-}
-
-constexpr std::int64_t kNoon = 29160000 + 12 * 60; // 2025-06-11 12:00 UTC
 
 TEST(CrossCheck, WindowIsInclusive) {
     const struct {
@@ -153,7 +125,7 @@ TEST(CrossCheck, ClockAnHourOffIsFoundAndTakenOut) {
     EXPECT_EQ(results[1].verdicts[0].verdict, Verdict::kOk);
 }
 
-TEST(CrossCheck, RefusedOutAndDupeComeBeforeMatching) {
+TEST(CrossCheck, RefusedOutOfThePeriodAndRepeatedLines) {
     CheckRules rules = ParseRules("start = 2025-06-11 1200\nend = 2025-06-11 1230\n");
     RobotQso rtty = Qso("RW9XYZ", kNoon + 1, "00001", "00001");
     rtty.hostMode = "RTTY";
