@@ -27,7 +27,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if [ -x tools/fuzz.sh ]; then
   step "Fuzzing, a short run of each target"
-  tools/fuzz.sh --seconds "${STATS_FUZZ_SECONDS:-60}"
+  # 20 s a target here; the long runs are tools/fuzz.sh's own.
+  tools/fuzz.sh --seconds "${STATS_FUZZ_SECONDS:-20}"
 fi
 
 step "Stats.dll for 32-bit Windows, tested under Wine"
