@@ -248,6 +248,16 @@ TEST(CheckOutputs, UbnCsvNamesThePartnersLineAndClocksCsvEverySegment) {
               "UA3AAA,5,8,-5,4\n"
               "UA3AAA,11,13,1440,2\n");
     EXPECT_EQ(ClocksCsv({}, {}), "station,first_line,last_line,offset_minutes,partner_lines\n");
+
+    // A line whose time the reader could not find has no time in its row.
+    SubmittedLog unread{"R3CCC", "", "", {Qso(9, "", "0900", "", "")}};
+    unread.qsos[0].minutes = kNoTime;
+    unread.qsos[0].unreadable = true;
+    LogResult refused;
+    refused.verdicts = {Judged(Verdict::kRefused, "no time", false)};
+    EXPECT_EQ(UbnCsv({unread}, {refused}),
+              "station,line,call,band,mode,time,verdict,detail,partner_line\n"
+              "R3CCC,9,,80m,CW,,REFUSED,no time,\n");
 }
 
 } // namespace

@@ -88,8 +88,10 @@ TEST(SubmittedText, Utf16AndMailedLogsAreStoredAndChecked) {
     ASSERT_EQ(contest.results.size(), 2u);
     const LogResult& r3aaa = contest.results[0];
     const LogResult& r3bbb = contest.results[1];
-    EXPECT_EQ(r3aaa.confirmed, 3u) << "two confirmed and one unique call";
+    EXPECT_EQ(r3aaa.confirmed, 2u);
+    EXPECT_EQ(r3aaa.credited, 3u) << "two confirmed and one unique call";
     EXPECT_EQ(r3bbb.confirmed, 2u);
+    EXPECT_EQ(r3bbb.credited, 2u);
     EXPECT_EQ(r3bbb.score, b.computed);
     EXPECT_EQ(VerdictName(r3aaa.verdicts[2].verdict), std::string("UNIQUE"));
     // The mailed log's QSO lines keep their numbers in the file as sent.

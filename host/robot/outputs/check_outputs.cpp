@@ -89,12 +89,21 @@ bool PartnerIsAnotherLine(Verdict verdict) {
            verdict == Verdict::kXQso || verdict == Verdict::kBusted;
 }
 
+// Whether the reader found the line's time.
+bool HasTime(const RobotQso& qso) {
+    return qso.minutes != kNoTime && qso.minutes != 0;
+}
+
+std::string TimeText(const RobotQso& qso) {
+    return HasTime(qso) ? MinutesText(qso.minutes) : std::string("no time");
+}
+
 // Another log's line as its fields were read, in Cabrillo's order: its
 // text as submitted is in a file this report does not read.
 std::string RenderedLine(const SubmittedLog& log, const RobotQso& qso) {
     return (qso.xQso ? "X-QSO: " : "QSO: ") + std::to_string(qso.freqKhz) + ' ' + qso.modeCode +
-           ' ' + MinutesText(qso.minutes) + ' ' + log.call + ' ' + qso.rstSent + ' ' +
-           qso.exchSent + ' ' + qso.call + ' ' + qso.rstRcvd + ' ' + qso.exchRcvd;
+           ' ' + TimeText(qso) + ' ' + log.call + ' ' + qso.rstSent + ' ' + qso.exchSent + ' ' +
+           qso.call + ' ' + qso.rstRcvd + ' ' + qso.exchRcvd;
 }
 
 // One line shown as evidence beneath a station's own line.
@@ -140,7 +149,7 @@ EvidenceLines EvidenceOf(const CheckedContest& contest, std::size_t station, con
             ref.log == station ? LineText(ownLines, other->line) : std::string_view();
         evidence.lines.push_back(
             {RoleOf(verdict.verdict),
-             log.call + " line " + std::to_string(other->line) + ", " + MinutesText(other->minutes),
+             log.call + " line " + std::to_string(other->line) + ", " + TimeText(*other),
              own.empty() ? RenderedLine(log, *other) : std::string(own)});
     };
     if (verdict.verdict == Verdict::kNil) {
@@ -332,7 +341,7 @@ void AppendUbnRows(std::string& csv, const std::vector<SubmittedLog>& logs, std:
         csv += ',';
         AppendCsvField(csv, qso.modeCode);
         csv += ',';
-        if (qso.minutes != 0) { // a line whose time cannot be read has none
+        if (HasTime(qso)) { // a line whose time cannot be read has none
             AppendMinutesText(csv, qso.minutes);
         }
         csv += ',';
