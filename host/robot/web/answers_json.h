@@ -18,8 +18,8 @@ std::string LogsJson(const std::vector<LogListing>& logs);
 // "reason"}]}; claimed is a number when the log's CLAIMED-SCORE is one, null when there is none.
 std::string AcknowledgementJson(const Acknowledgement& ack);
 
-// {"published", "results": [{"station", "category", "qsos", "confirmed", "claimed", "score"}]}:
-// the rows of results.csv.
+// {"published", "results": [{"station", "category", "qsos", "confirmed", "credited", "claimed",
+// "score"}]}: the rows of results.csv.
 std::string ResultsJson(const Publication& publication);
 
 // {"call", "report"}: a station's UBN report as text.
