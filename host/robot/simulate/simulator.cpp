@@ -624,9 +624,14 @@ class Simulator {
                 1 + static_cast<int>(std::count(header.begin(), header.end(), '\n'));
             for (std::size_t q = 0; q < lines_[i].size(); ++q) {
                 const Written& w = lines_[i][q];
-                if (w.truthVerdict != nullptr) {
-                    contest.truth.push_back({calls_[i], firstLine + static_cast<int>(q), w.call,
-                                             w.truthVerdict, w.truthDetail, w.truthError});
+                TruthRow row{calls_[i],     firstLine + static_cast<int>(q),
+                             w.call,        w.truthVerdict != nullptr ? w.truthVerdict : "",
+                             w.truthDetail, w.truthError};
+                if (ClocksApart(i, w) && row.verdict != "REFUSED") {
+                    JudgedApart(row, w);
+                }
+                if (!row.verdict.empty()) {
+                    contest.truth.push_back(std::move(row));
                 }
             }
             // A whole log's clock off by more than the window, then the runs.
@@ -644,6 +649,42 @@ class Simulator {
         }
         AddNoLogTruth(contest);
         return contest;
+    }
+
+    // Two clocks each within the window but apart by more than it (2 and
+    // -2 minutes off): neither is corrected, so their lines of one QSO lie
+    // outside each other's window.
+    bool ClocksApart(int station, const Written& w) const {
+        const int p = w.partner;
+        return p >= 0 && sendsLog_[p] && std::abs(offsets_[station]) <= kWindowMinutes &&
+               std::abs(offsets_[p]) <= kWindowMinutes &&
+               std::abs(offsets_[station] - offsets_[p]) > kWindowMinutes;
+    }
+
+    // Such a line is judged as if the other log had none: NIL when its call
+    // is a station's that sent a log, else UNIQUE or NO-LOG by how many
+    // logs name the call.
+    void JudgedApart(TruthRow& row, const Written& w) {
+        if (stationOf_.empty()) {
+            for (int i = 0; i < o_.stations; ++i) {
+                stationOf_[calls_[i]] = i;
+                for (const Written& x : lines_[i]) {
+                    if (sendsLog_[i]) {
+                        namedBy_[x.call].insert(i);
+                    }
+                }
+            }
+        }
+        const auto station = stationOf_.find(w.call);
+        if (station != stationOf_.end() && sendsLog_[station->second]) {
+            row.verdict = "NIL";
+            row.detail = "not in the log of " + w.call;
+        } else {
+            row.verdict = namedBy_[w.call].size() >= 2 ? "NO-LOG" : "UNIQUE";
+            row.detail.clear();
+        }
+        row.error = "the two clocks differ by more than the window" +
+                    (w.truthError.empty() ? std::string() : "; " + w.truthError);
     }
 
     // The lines naming a station that sent no log: NO-LOG when two logs or
@@ -697,9 +738,11 @@ class Simulator {
     std::set<std::tuple<int, int, int, int>> met_;
     int repeatBy_ = -1;   // the station that logs the QSO being made twice, if one does
     int repeatLater_ = 0; // minutes from its first line to the repeat
-    std::vector<std::vector<Segment>> segments_;        // by station
-    std::vector<bool> nbsp_;                            // by station
-    std::unordered_map<long long, std::size_t> lineOf_; // event * stations + station -> index
+    std::vector<std::vector<Segment>> segments_;             // by station
+    std::vector<bool> nbsp_;                                 // by station
+    std::unordered_map<std::string, int> stationOf_;         // call -> station
+    std::unordered_map<std::string, std::set<int>> namedBy_; // call -> stations logging it
+    std::unordered_map<long long, std::size_t> lineOf_;      // event * stations + station -> index
 };
 
 } // namespace
