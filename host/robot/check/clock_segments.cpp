@@ -178,6 +178,15 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
             s = next;
         }
     }
+    // The samples that may say a line is right: labelled, or within the
+    // window.
+    std::size_t firstLabelled = n, lastLabelled = n;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (labels[s] != kNoise || std::llabs(differences[s]) <= rules.windowMinutes) {
+            lastLabelled = s;
+            firstLabelled = std::min(firstLabelled, s);
+        }
+    }
     for (std::size_t s = 0; s < n;) {
         if (labels[s] == kNoise || labels[s] == kRight) {
             ++s;
@@ -188,8 +197,13 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
         if (!enough(run)) {
             continue;
         }
-        const std::uint32_t firstLine = samples[begin + run.front()].line;
-        const std::uint32_t lastLine = samples[begin + run.back()].line;
+        // The first segment of the log reaches back to its first line, the
+        // last to its last line, where no line says otherwise.
+        const std::uint32_t log = lines.Facts(samples[begin].line).log;
+        const std::uint32_t firstLine =
+            run.front() == firstLabelled ? lines.FirstLine(log) : samples[begin + run.front()].line;
+        const std::uint32_t lastLine =
+            run.back() == lastLabelled ? lines.EndLine(log) - 1 : samples[begin + run.back()].line;
         for (std::uint32_t line = firstLine; line <= lastLine; ++line) {
             correction[line] = offset;
         }

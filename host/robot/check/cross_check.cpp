@@ -4,6 +4,7 @@
 #include "host/robot/check/clock_segments.h"
 #include "host/robot/check/contest_lines.h"
 #include "host/robot/check/dupes.h"
+#include "host/robot/check/exchange.h"
 #include "host/robot/check/matching.h"
 #include "host/robot/check/pair_groups.h"
 #include "host/robot/check/scores.h"
@@ -50,6 +51,17 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     MatchPairs(lines, groups, rules, times, links);
 
     ClockFindings clocks = FindClockSegments(lines, groups, rules);
+    // A pair matched as logged whose exchanges disagree both ways, where a
+    // clock is found off, was a coincidence of times: matched again on the
+    // corrected clocks.
+    for (std::uint32_t line = 0; line < lines.Size(); ++line) {
+        const std::uint32_t other = links.other[line];
+        if (links.kind[line] == LinkKind::kMatched && line < other &&
+            (clocks.correction[line] != 0 || clocks.correction[other] != 0) &&
+            DisagreeBothWays(lines.Qso(line), lines.Qso(other), rules)) {
+            links.Untie(line);
+        }
+    }
     for (std::uint32_t line = 0; line < lines.Size(); ++line) {
         if (!links.Tied(line) && lines.Facts(line).matchable) {
             times[line] -= clocks.correction[line];

@@ -42,6 +42,11 @@ int AgreeingDirections(const RobotQso& a, const RobotQso& b, const CheckRules& r
            (Received(b, a, rules) == Agreement::kAgree ? 1 : 0);
 }
 
+bool DisagreeBothWays(const RobotQso& a, const RobotQso& b, const CheckRules& rules) {
+    return Received(a, b, rules) == Agreement::kDisagree &&
+           Received(b, a, rules) == Agreement::kDisagree;
+}
+
 bool ExchangesConfirm(const RobotQso& a, const RobotQso& b, const CheckRules& rules) {
     const Agreement ab = Received(a, b, rules);
     const Agreement ba = Received(b, a, rules);

@@ -23,6 +23,9 @@ Agreement Received(const RobotQso& receiver, const RobotQso& sender, const Check
 // pairs of a pair of stations.
 int AgreeingDirections(const RobotQso& a, const RobotQso& b, const CheckRules& rules);
 
+// Neither side received what the other logged as sent.
+bool DisagreeBothWays(const RobotQso& a, const RobotQso& b, const CheckRules& rules);
+
 // Both directions agree, or one agrees and the other has nothing to
 // compare: the evidence that two lines are one QSO.
 bool ExchangesConfirm(const RobotQso& a, const RobotQso& b, const CheckRules& rules);

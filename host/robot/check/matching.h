@@ -31,6 +31,12 @@ struct Links {
         kind[b] = kindB;
     }
 
+    void Untie(std::uint32_t a) {
+        const std::uint32_t b = other[a];
+        other[a] = other[b] = kNoLine;
+        kind[a] = kind[b] = LinkKind::kNone;
+    }
+
     std::vector<std::uint32_t> other;
     std::vector<LinkKind> kind;
 };
