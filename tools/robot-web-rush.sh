@@ -13,7 +13,9 @@ if [ ! -x "$build/bin/stats-robot" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" -j2 --target stats-robot
 fi
+status=0
 python3 "$root/tests/robot/web/rush_test.py" "$build/bin/stats-robot" "$build/robot-web-rush" \
-  --holders 1000 --keepalive 500 --trickle-kb 256 --stations 1000 --qsos 2000 --goals
+  --holders 1000 --keepalive 500 --trickle-kb 256 --stations 1000 --qsos 2000 --goals || status=1
 python3 "$root/tests/robot/web/load_test.py" "$build/bin/stats-robot" "$build/robot-web-load" \
-  --clients 32 --logs 2000
+  --clients 32 --logs 2000 || status=1
+exit $status

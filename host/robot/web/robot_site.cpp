@@ -300,20 +300,29 @@ HttpResponse RobotSite::ShowLog(const HttpRequest& request, std::string_view add
 }
 
 HttpResponse RobotSite::Check(const HttpRequest& request) {
-    std::vector<StoredLog> logs;
-    {
-        const std::lock_guard<std::mutex> lock(storeMutex_);
-        logs = store_.CountingLogs();
+    // A connection of the check's own (WAL: its reading holds up no one);
+    // without a path, the site's own under its lock.
+    std::optional<LogStore> own;
+    if (!options_.storePath.empty()) {
+        own = LogStore::Open(options_.storePath);
+    }
+    std::unique_lock<std::mutex> lock(storeMutex_, std::defer_lock);
+    LogStore& store = own ? *own : store_;
+    if (!own) {
+        lock.lock();
+    }
+    const std::vector<StoredLog> logs = store.CountingLogs();
+    if (!own) {
+        lock.unlock();
     }
     // The check itself runs without the store's lock: uploads go on meanwhile.
     const Publication publication =
         RenderPublication(CheckLogs(logs, options_.rules), logs, PageLinks::kWeb);
-    std::optional<Publication> published;
-    {
-        const std::lock_guard<std::mutex> lock(storeMutex_);
-        store_.Publish(publication);
-        published = store_.Published();
+    if (!own) {
+        lock.lock();
     }
+    store.Publish(publication);
+    const std::optional<Publication> published = store.Published();
     const std::string at = published ? published->publishedAt : std::string();
     const std::string message = "Checked " + std::to_string(logs.size()) +
                                 " logs; the results are published" +

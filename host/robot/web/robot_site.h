@@ -26,6 +26,9 @@ struct SiteOptions {
     std::optional<std::string> adminToken;
     CheckRules rules;
     std::vector<std::string> trustedProxies;
+    // The store's file: the check reads and publishes through a connection
+    // of its own, so that pages and uploads never wait on its reading.
+    std::string storePath;
 };
 
 class RobotSite : public HttpSite {

@@ -206,6 +206,7 @@ int Serve(const ServeOptions& options) {
     SiteOptions site;
     site.limits.maxLogBytes = options.maxLogBytes;
     site.trustedProxies = options.trustedProxies;
+    site.storePath = options.storePath;
     if (!options.adminTokenFile.empty()) {
         site.adminToken = ReadAdminToken(options.adminTokenFile);
         if (!site.adminToken) {
