@@ -3,10 +3,10 @@
 (its ports and paths moved to loopback and a temporary folder) and a
 self-signed certificate, in front of `stats-robot serve` with the unit's
 options (--trusted-proxy).
-Through HTTPS it uploads logs (HTTP/2 with curl, HTTP/1.1 with Python), runs
-the committee's check and reads the results; it checks the size limits, the
-plain-HTTP redirect and certbot's path, and that the robot's request log names
-the participant's own address. The systemd unit goes through
+Through HTTPS it uploads logs (HTTP/2 with curl, HTTP/1.1 with Python; one
+half-sent while nginx alone holds it), runs the committee's check and reads
+the results; it checks the size limits, the plain-HTTP redirect and certbot's
+path, and that the robot's request log names the participant's own address. The systemd unit goes through
 `systemd-analyze verify` where there is one. Exits 77 (skipped) without nginx.
 
 usage: deploy_test.py STATS_ROBOT WORK_DIR DEPLOY_DIR"""
@@ -221,6 +221,14 @@ class Https:
                 return tls.selected_alpn_protocol(), tls.version()
 
 
+def robot_connections(port):
+    """Established TCP connections to the robot's port on 127.0.0.1."""
+    local = "0100007F:%04X" % port
+    with open("/proc/net/tcp") as f:
+        return sum(1 for line in f.readlines()[1:]
+                   if line.split()[1] == local and line.split()[3] == "01")
+
+
 def log_of_size(call, size):
     """A Cabrillo log of exactly `size` bytes: QSO lines, then SOAPBOX lines
     (11 bytes and their text) to make up the rest."""
@@ -309,6 +317,29 @@ def main():
         t.equal((status, version), (201, "2"), "curl -F over HTTP/2: " + repr(answer))
         t.check(isinstance(answer, dict) and answer.get("call") == "UA3AAA"
                 and answer.get("qsos") == 30, "acknowledgement through HTTPS: %r" % (answer,))
+        # A participant on a slow line, half of the log sent: nginx holds the
+        # request and the robot has no connection for it (GET / went through
+        # nginx after it, so nginx would have connected by then). The rest
+        # of the log comes, and the whole log is taken.
+        log = cabrillo_log("UA7EEE", qsos=40)
+        tls = web.context.wrap_socket(
+            socket.create_connection(("127.0.0.1", nginx.https_port), timeout=60,
+                                     source_address=(CLIENT, 0)), server_hostname="127.0.0.1")
+        with tls:
+            tls.sendall(b"POST /logs HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                        b"Content-Length: %d\r\n\r\n" % len(log) + log[:len(log) // 2])
+            t.equal(web.request("GET", "/")[0], 200, "GET / while an upload waits")
+            t.equal(robot_connections(robot.port), 0,
+                    "connections to the robot while nginx holds a half-sent upload")
+            tls.sendall(log[len(log) // 2:])
+            answer = b""
+            while True:
+                chunk = tls.recv(65536)
+                if not chunk:
+                    break
+                answer += chunk
+        t.check(answer.startswith(b"HTTP/1.1 201"), "the half-sent upload, finished: %r" % (
+            answer[:60],))
         # Bodies without a length of their own: nginx reads them whole and
         # hands the robot a Content-Length, so neither gets 411.
         for label, call, how in (
@@ -353,7 +384,8 @@ def main():
             time.sleep(0.2)
         t.equal(status, 200, "GET /results through HTTPS")
         stations = sorted(r.get("station") for r in (results or {}).get("results", []))
-        t.equal(stations, ["UA3AAA", "UA4BBB", "UA5CCC", "UA6DDD"], "the results through HTTPS")
+        t.equal(stations, ["UA3AAA", "UA4BBB", "UA5CCC", "UA6DDD", "UA7EEE"],
+                "the results through HTTPS")
 
         # Plain HTTP: certbot's challenge is served, everything else redirected.
         with open(folder + "/acme/.well-known/acme-challenge/t0ken", "w") as f:
@@ -384,7 +416,7 @@ def main():
 
     # The request log names the participant, as nginx saw it, for every upload.
     uploads = [line for line in robot.log_lines if " POST /logs " in line]
-    t.equal(len(uploads), 5, "uploads in the request log: %r" % robot.log_lines[:12])
+    t.equal(len(uploads), 6, "uploads in the request log: %r" % robot.log_lines[:12])
     t.check(all(" %s " % CLIENT in line for line in uploads),
             "the request log names %s, the participant: %r" % (CLIENT, uploads))
     t.check(not any(SPOOFED in line for line in robot.log_lines),
