@@ -206,7 +206,9 @@ class Rush:
         checking = asyncio.ensure_future(exchange(self.port, "127.0.0.5", request, 600))
         pages = []
         uploads = []
-        await asyncio.sleep(0.3)
+        # Asked at once and then every 0.2 s: on a fast machine the check of
+        # the test's contest takes well under a second.
+        await asyncio.sleep(0.01)
         while not checking.done() and len(pages) < 200:
             pages.append(await exchange(self.port, "127.0.0.2", get_request(), self.timeout))
             uploads.append(await self.upload(address(9, 200 + len(uploads))))
