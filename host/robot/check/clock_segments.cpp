@@ -84,18 +84,27 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
     return samples;
 }
 
-// The most common of the values at `at`; of equals, the nearest to nothing.
+// The difference that most of the values at `at` show, give or take a
+// minute (7, 8 and 9 minutes are all 8); of equals, the one more values
+// show exactly, then the nearest to nothing.
 std::int64_t ModeOf(const std::vector<std::int64_t>& values, const std::vector<std::size_t>& at) {
     std::map<std::int64_t, int> counts;
     for (std::size_t i : at) {
         ++counts[values[i]];
     }
+    auto count = [&](std::int64_t v) {
+        const auto it = counts.find(v);
+        return it == counts.end() ? 0 : it->second;
+    };
     std::int64_t best = 0;
-    int bestCount = 0;
+    int bestBand = -1, bestExact = 0;
     for (const auto& [value, n] : counts) {
-        if (n > bestCount || (n == bestCount && std::llabs(value) < std::llabs(best))) {
+        const int band = count(value - 1) + n + count(value + 1);
+        if (band > bestBand || (band == bestBand && n > bestExact) ||
+            (band == bestBand && n == bestExact && std::llabs(value) < std::llabs(best))) {
             best = value;
-            bestCount = n;
+            bestBand = band;
+            bestExact = n;
         }
     }
     return best;
