@@ -6,6 +6,8 @@
 #include <future>
 #include <stdexcept>
 
+#include "host/robot/outputs/output_folder.h"
+#include "host/robot/outputs/progress.h"
 #include "host/robot/store/acknowledgement.h"
 #include "host/robot/store/log_batch_reader.h"
 #include "host/robot/store/log_text.h"
@@ -73,20 +75,23 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     store.ForEachCountingLog([&](StoredLog&& log) {
         contest.logIds.push_back(log.logId);
         reader.Add(std::move(log));
+        Progress("logs read", contest.logIds.size());
+        StopIfAsked();
     });
     reader.Finish();
+    StopIfAsked();
+    ProgressNote("matching the QSO lines of " + std::to_string(contest.logs.size()) + " logs");
     contest.results = CrossCheck(contest.logs, rules);
+    StopIfAsked();
     return contest;
 }
 
 void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir) {
-    const fs::path root(dir);
-    std::error_code error;
-    fs::create_directories(root / "ubn", error);
-    if (error) {
-        throw std::runtime_error("cannot create " + (root / "ubn").string() + ": " +
-                                 error.message());
-    }
+    // Written beside the earlier outputs, put in place after the publication:
+    // a check stopped or failed before it leaves both as they were.
+    OutputFolder folder(dir);
+    const fs::path root = folder.Staging();
+    fs::create_directory(root / "ubn");
     Publication publication;
     publication.results = ResultRows(contest.results);
     publication.resultsCsv = ResultsCsv(publication.results);
@@ -122,6 +127,8 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
             publication.stations.push_back(std::move(station.publication));
         }
         done.clear();
+        Progress("pages written", publication.stations.size(), stations);
+        StopIfAsked();
     };
     std::future<void> rendering; // after the buffers it uses: waited for first
     if (stations > 0) {
@@ -143,8 +150,10 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
         raw.swap(nextRaw);
     }
     writeDone();
-    store.Publish(publication);
     ubnCsvWritten.get();
+    StopIfAsked(); // the last safe point
+    store.Publish(publication);
+    folder.PutInPlace();
 }
 
 Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored,
