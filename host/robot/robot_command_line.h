@@ -1,8 +1,11 @@
 // The robot's command line:
-//   stats-robot [--store FILE] add LOG...
-//   stats-robot [--store FILE] check [--rules FILE] --out DIR
+//   stats-robot [--store FILE] add [--store FILE] LOG...
+//   stats-robot [--store FILE] check [--store FILE] [--rules FILE] --out DIR
 //   stats-robot simulate OPTIONS...            (the simulator's own options)
 //   stats-robot [--store FILE] serve OPTIONS... (the server's own options)
+//   stats-robot [COMMAND] --help | -h, stats-robot --version
+// Options may stand anywhere before the files, as --name VALUE or
+// --name=VALUE; "--" ends them.
 #pragma once
 
 #include <string>
@@ -10,16 +13,18 @@
 
 namespace stats::robot {
 
-// Exit statuses.
+// Exit statuses. A check stopped by SIGINT or SIGTERM ends as the signal
+// ends a program (the shell's 130 or 143), its earlier outputs kept.
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;   // wrong options
 constexpr int kExitRefused = 2; // a log or the rules file refused, with the reason
-constexpr int kExitStore = 3;   // the store failed, or an output could not be written
+constexpr int kExitStore = 3;   // the store missing or failing, or an output could not be written
 
-enum class RobotCommandKind { kHelp, kAdd, kCheck, kSimulate, kServe };
+enum class RobotCommandKind { kHelp, kVersion, kAdd, kCheck, kSimulate, kServe };
 
 struct RobotCommand {
     RobotCommandKind kind = RobotCommandKind::kHelp;
+    std::string helpFor;                      // kHelp: "add", "check", ...; empty: the program's
     std::string storePath = "velmora.sqlite"; // in the current folder
     std::vector<std::string> logFiles;        // add
     std::string rulesFile;                    // check; empty: the defaults
@@ -30,6 +35,10 @@ struct RobotCommand {
 
 RobotCommand ParseRobotCommandLine(const std::vector<std::string>& args);
 
+// The program's --help, and add's and check's (simulate and serve have
+// their own).
 std::string RobotUsage();
+std::string AddUsage();
+std::string CheckUsage();
 
 } // namespace stats::robot

@@ -35,19 +35,87 @@ expect() {
   grep -qF -- "$text" out.txt || fail "$label: no '$text' in: $(cat out.txt)"
 }
 
-# Wrong options.
-expect "no command" 1 "no command given"
-expect "check without --out" 1 "check needs --out DIR" check
-expect "unknown command" 1 "unknown command publish" publish
+# Help, version and wrong options: help on standard output with status 0,
+# each error one line naming the option and the reason, status 1, and no
+# store made by any of them.
+version=$(cat "$root/VERSION")
+while IFS='|' read -r label status text args; do
+  read -ra words <<<"$args"
+  expect "$label" "$status" "$text" "${words[@]}"
+  if [ "$status" -eq 1 ]; then
+    [ "$(wc -l <out.txt)" -eq 1 ] || fail "$label: not one line: $(cat out.txt)"
+  fi
+done <<CASES
+help|0|Usage: stats-robot [--store FILE] COMMAND|--help
+-h|0|Exit status: 0 done; 1 wrong options|-h
+version|0|stats-robot $version|--version
+add --help|0|Usage: stats-robot [--store FILE] add|add --help
+check --help|0|Usage: stats-robot [--store FILE] check|check --help
+check -h after options|0|Usage: stats-robot [--store FILE] check|check --out x -h
+simulate --help|0|Usage: stats-robot simulate|simulate --help
+serve --help|0|usage: stats-robot [--store FILE] serve|serve --help
+no command|1|stats-robot: no command given (see stats-robot --help)|
+unknown command|1|stats-robot: unknown command publish (see stats-robot --help)|publish
+unknown option|1|stats-robot: unknown option --frobnicate (see stats-robot --help)|--frobnicate add x.cbr
+add without logs|1|stats-robot: add: no log file given (see stats-robot add --help)|add --store x.sqlite
+add unknown option|1|stats-robot: add: unknown option --out|add --out x a.cbr
+check without --out|1|stats-robot: check: --out DIR is needed (see stats-robot check --help)|check
+check --out without value|1|stats-robot: check: --out needs a value|check --out
+check with a file|1|stats-robot: check: unexpected argument a.cbr|check --out x a.cbr
+--store without value|1|stats-robot: --store needs a value|--store
+simulate seed|1|stats-robot: simulate: --seed needs a whole number, not x|simulate --seed x --out s
+simulate stations|1|stats-robot: simulate: --stations needs a whole number, not -3|simulate --stations -3 --out s
+simulate rate|1|stats-robot: simulate: --busted needs a rate from 0 to 1, not 2|simulate --busted 2 --out s
+simulate unknown|1|stats-robot: simulate: unknown option --stores|simulate --stores 3 --out s
+serve unknown|1|stats-robot: serve: unknown option --port (see stats-robot serve --help)|serve --port 8080
+serve without value|1|stats-robot: serve: --listen needs a value|serve --listen
+CASES
+[ -z "$(ls ./*.sqlite 2>/dev/null)" ] || fail "help or a wrong option made a store: $(ls)"
+[ ! -e s ] || fail "a wrong simulate wrote its folder"
 
-# Refused logs: each named with its reason, exit 2, the good one stored.
+# Options anywhere before the files, as --name VALUE or --name=VALUE; "--"
+# ends them. add and serve make a missing store and say so once.
+expect "add --store after the command" 0 "created the store late.sqlite" \
+  add --store late.sqlite "$here/two-stations/RW3GU.cbr"
+[ -f late.sqlite ] || fail "add --store late.sqlite wrote no late.sqlite"
+expect "add --store= again" 0 "RW3GU stored" add "--store=late.sqlite" -- "$here/two-stations/RW3GU.cbr"
+if grep -qF "created the store" out.txt; then fail "add said it made an existing store: $(cat out.txt)"; fi
+expect "simulate's counts" 0 "1 log of 1 station, " simulate --stations 1 --qsos 3 --seed 1 --out one
+rm -rf one late.sqlite*
+
+# serve without --admin-token-file warns that nobody can run the check.
+"$robot" --store served.sqlite serve --listen 127.0.0.1:0 2>serve.txt &
+served=$!
+for _ in $(seq 100); do
+  grep -q "serving http" serve.txt && break
+  sleep 0.1
+done
+kill "$served"
+wait "$served" || true
+grep -qF "created the store served.sqlite" serve.txt || fail "serve made no store: $(cat serve.txt)"
+grep -qF "no --admin-token-file: nobody can run the check" serve.txt ||
+  fail "serve gives no word of the missing token: $(cat serve.txt)"
+rm -f served.sqlite*
+
+# Refused logs: each named with its reason (the system's, for a file that
+# cannot be read), exit 2, the good one stored.
 printf '<CALL:5>R3ABC <QSO_DATE:8>20240218 <EOR>\n' >adif.adi
 printf 'START-OF-LOG: 3.0\r\nQSO: 3526 CW 2024-02-18 0905 UA3VLM 599 00001 R3ABC 599 00002\r\n' \
   >no-callsign.cbr
+mkdir -p a-folder
+printf 'START-OF-LOG: 3.0\r\nCALLSIGN: R3ABC\r\n' >unreadable.cbr
+chmod 000 unreadable.cbr
 expect "not Cabrillo" 2 "adif.adi: refused: not a Cabrillo log: no line begins with START-OF-LOG:" \
-  --store refused.sqlite add adif.adi no-callsign.cbr missing.cbr "$here/two-stations/RW3GU.cbr"
+  --store refused.sqlite add adif.adi no-callsign.cbr missing.cbr a-folder unreadable.cbr \
+  "$here/two-stations/RW3GU.cbr"
 grep -qF "no-callsign.cbr: refused: the log has no CALLSIGN: line" out.txt || fail "no CALLSIGN: $(cat out.txt)"
-grep -qF "missing.cbr: refused: cannot read the file" out.txt || fail "missing file: $(cat out.txt)"
+grep -qF "missing.cbr: refused: cannot read the file: No such file or directory" out.txt ||
+  fail "missing file: $(cat out.txt)"
+grep -qF "a-folder: refused: cannot read the file: Is a directory" out.txt || fail "a folder: $(cat out.txt)"
+if [ "$(id -u)" -ne 0 ]; then # root reads it anyway
+  grep -qF "unreadable.cbr: refused: cannot read the file: Permission denied" out.txt ||
+    fail "unreadable file: $(cat out.txt)"
+fi
 grep -qF "RW3GU.cbr: RW3GU stored, 4 QSO lines, claimed 31, computed" out.txt ||
   fail "the good log beside the refused: $(cat out.txt)"
 
@@ -80,16 +148,21 @@ printf '%s\n' 'START-OF-LOG: 3.0' 'CALLSIGN: R3XQS' \
 expect "X-QSO lines apart" 0 "R3XQS stored, 1 QSO line and 1 X-QSO line, claimed none" \
   --store xqso.sqlite add xqso.cbr
 
-# A rules file with an unknown key is refused with its line number.
+# A rules file with an unknown key is refused with its line number; one
+# that cannot be read with the reason.
 printf 'window_minutes = 5\nwindow = 3\n' >bad.rules
 expect "bad rules" 2 "line 2" check --rules bad.rules --out unused
+expect "missing rules" 2 "no.rules: cannot read the rules file: No such file or directory" \
+  check --rules no.rules --out unused
+[ ! -e unused ] || fail "a refused rules file left an output folder"
 
 # A two-station contest: every kind of verdict, the outputs byte for byte.
 expect "two stations" 0 "RW3GU stored" --store two.sqlite add "$here/two-stations/UA3VLM.cbr" \
   "$here/two-stations/RW3GU.cbr"
 printf '# the defaults, stated\nwindow_minutes = 3\n' >two.rules
-expect "two stations checked" 0 "Checked 2 logs, 13 QSO lines" --store two.sqlite check \
-  --rules two.rules --out out/two-stations
+expect "two stations checked" 0 \
+  "Checked 2 logs, 13 QSO lines (4 OK, 1 DUPE, 1 BAD-EXCHANGE, 1 BUSTED, 1 NIL, 1 UNIQUE, 2 NO-LOG, 2 REFUSED) in " \
+  check --rules two.rules --out out/two-stations --store two.sqlite
 grep -qF "clocks.csv" out.txt || fail "the check does not name clocks.csv: $(cat out.txt)"
 outputs=(ubn.csv results.csv clocks.csv results.html ubn/UA3VLM.txt ubn/RW3GU.txt ubn/UA3VLM.html
   ubn/RW3GU.html)

@@ -151,7 +151,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     }
     writeDone();
     ubnCsvWritten.get();
-    StopIfAsked(); // the last safe point
+    LastSafePoint();
     store.Publish(publication);
     folder.PutInPlace();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -67,6 +68,19 @@ void StopIfAsked() {
     if (const int signal = stopSignal.load(); signal != 0) {
         throw WorkInterrupted(signal);
     }
+}
+
+void LastSafePoint() {
+    if (const char* pauseFile = std::getenv("STATS_ROBOT_TEST_PAUSE_FILE");
+        pauseFile != nullptr && *pauseFile != '\0') {
+        if (FILE* file = std::fopen(pauseFile, "w"); file != nullptr) {
+            std::fclose(file);
+        }
+        for (int waited = 0; waited < 6000 && stopSignal.load() == 0; ++waited) {
+            ::usleep(10000);
+        }
+    }
+    StopIfAsked();
 }
 
 OutputFolder::OutputFolder(const std::string& dir) : dir_(dir) {

@@ -32,6 +32,11 @@ void StopAtSafePointsOnSignals();
 int StopSignal();
 // A safe point: throws WorkInterrupted when a stop was asked.
 void StopIfAsked();
+// The last safe point, every file written and nothing published: the same.
+// For the tests, with STATS_ROBOT_TEST_PAUSE_FILE set, it first creates that
+// file and waits there (a minute at most) for a signal, so that a test stops
+// or kills a check in the middle, when it would do the most harm.
+void LastSafePoint();
 
 class OutputFolder {
   public:

@@ -3,7 +3,10 @@
 #include "base/file_names.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -220,11 +223,28 @@ LogStore::LogStore(LogStore&&) noexcept = default;
 LogStore& LogStore::operator=(LogStore&&) noexcept = default;
 LogStore::~LogStore() = default;
 
-LogStore LogStore::Open(const std::string& path) {
+LogStore LogStore::OpenExisting(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        throw StoreError(path + ": no store: " + std::strerror(errno) +
+                         " (add or serve creates one)");
+    }
+    if (S_ISDIR(file.st_mode)) {
+        throw StoreError(path + ": no store: " + std::strerror(EISDIR));
+    }
+    return Open(path);
+}
+
+LogStore LogStore::Open(const std::string& path, bool* created) {
+    struct stat file {};
+    const bool existed = ::stat(path.c_str(), &file) == 0;
     auto state = std::make_unique<State>();
     const int rc = sqlite3_open_v2(
         path.c_str(), &state->db,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (created != nullptr) {
+        *created = !existed && rc == SQLITE_OK;
+    }
     if (rc != SQLITE_OK) {
         throw StoreError("cannot open the store " + path + ": " +
                          (state->db != nullptr ? sqlite3_errmsg(state->db) : "out of memory"));

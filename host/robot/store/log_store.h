@@ -76,7 +76,12 @@ struct Publication {
 class LogStore {
   public:
     // Opens or creates the store; throws StoreError when it cannot.
-    static LogStore Open(const std::string& path);
+    // `created`, when given, says whether the file was made now.
+    static LogStore Open(const std::string& path, bool* created = nullptr);
+    // Opens a store that exists; throws StoreError naming the file and the
+    // reason (no such file) when it does not, so that a mistyped name is
+    // never taken for an empty contest.
+    static LogStore OpenExisting(const std::string& path);
 
     LogStore(LogStore&&) noexcept;
     LogStore& operator=(LogStore&&) noexcept;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -137,9 +139,20 @@ bool ParseServeArguments(const std::vector<std::string>& arguments, ServeOptions
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (!hasValue) {
-            errors << "serve: unknown option or missing value: " << option << "\n";
+        static const char* const kOptions[] = {"--listen",         "--admin-token-file",
+                                               "--rules",          "--trusted-proxy",
+                                               "--max-log-bytes",  "--header-timeout",
+                                               "--min-body-rate",  "--body-rate-window",
+                                               "--idle-timeout",   "--max-connections-per-address",
+                                               "--max-connections"};
+        if (std::find(std::begin(kOptions), std::end(kOptions), option) == std::end(kOptions)) {
+            errors << "serve: "
+                   << (option.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ")
+                   << option << "\n";
+            return false;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            errors << "serve: " << option << " needs a value\n";
             return false;
         }
         const std::string& value = arguments[++i];
@@ -210,14 +223,23 @@ int Serve(const ServeOptions& options) {
     if (!options.adminTokenFile.empty()) {
         site.adminToken = ReadAdminToken(options.adminTokenFile);
         if (!site.adminToken) {
-            std::cerr << "stats-robot: no admin token in " << options.adminTokenFile << "\n";
+            std::string text;
+            std::cerr << "stats-robot: " << options.adminTokenFile << ": "
+                      << (ReadFile(options.adminTokenFile, text)
+                              ? std::string("no admin token in it")
+                              : "cannot read it: " + std::string(std::strerror(errno)))
+                      << "\n";
             return 1;
         }
+    } else {
+        std::cerr << "stats-robot: warning: no --admin-token-file: nobody can run the check "
+                     "from the web (POST /admin/check answers 401)\n";
     }
     if (!options.rulesFile.empty()) {
         std::string text;
         if (!ReadFile(options.rulesFile, text)) {
-            std::cerr << "stats-robot: cannot read the rules file " << options.rulesFile << "\n";
+            std::cerr << "stats-robot: " << options.rulesFile
+                      << ": cannot read the rules file: " << std::strerror(errno) << "\n";
             return 1;
         }
         try {
@@ -229,7 +251,11 @@ int Serve(const ServeOptions& options) {
     }
     std::optional<LogStore> store;
     try {
-        store = LogStore::Open(options.storePath);
+        bool created = false;
+        store = LogStore::Open(options.storePath, &created);
+        if (created) {
+            std::cerr << "stats-robot: created the store " << options.storePath << "\n";
+        }
     } catch (const StoreError& error) {
         std::cerr << "stats-robot: " << error.what() << "\n";
         return 1;
@@ -274,8 +300,14 @@ int ServeCommand(const std::string& storePath, const std::vector<std::string>& a
             return 0;
         }
     }
-    if (!ParseServeArguments(arguments, options, std::cerr)) {
-        std::cerr << ServeUsage();
+    std::ostringstream errors;
+    if (!ParseServeArguments(arguments, options, errors)) {
+        // One line: the option and the reason.
+        std::string error = errors.str();
+        while (!error.empty() && error.back() == '\n') {
+            error.pop_back();
+        }
+        std::cerr << "stats-robot: " << error << " (see stats-robot serve --help)\n";
         return 1;
     }
     return Serve(options);

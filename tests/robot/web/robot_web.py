@@ -41,8 +41,9 @@ class Robot:
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
             bufsize=0)
         deadline = time.monotonic() + 30
+        # Lines before "serving" (a store created) are passed over.
         first = b""
-        while not first.endswith(b"\n"):
+        while not (first.endswith(b"\n") and b"serving http" in first.rsplit(b"\n", 2)[-2]):
             ready, _, _ = select.select([self.process.stderr], [], [], 1)
             if ready:
                 byte = self.process.stderr.read(1)
