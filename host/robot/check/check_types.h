@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "rules/contest.h"
 
 namespace stats::robot {
 
@@ -39,11 +42,23 @@ struct RobotQso {
     std::string note; // what the reader made of an unusual line, else empty
 };
 
+// Where a log is ranked: one of the contest's categories (an index of
+// ContestCategories()), or the one table of other categories.
+constexpr int kOtherCategory = -1;
+
 struct SubmittedLog {
     std::string call; // the log's own call, upper case
+    // CATEGORY: as written (2.0), else the CATEGORY-* tags joined by blanks.
     std::string category;
     std::string claimed; // CLAIMED-SCORE: as written
     std::vector<RobotQso> qsos;
+    // Where it is ranked (CategoryTags).
+    int categoryIndex = kOtherCategory; // the contest's category it names
+    bool checklog = false;              // CHECKLOG: it confirms others' QSOs, never ranked
+    std::string contest{};              // CONTEST: as written
+    // CATEGORY-MODE: as the contest's modes: kNone when none or MIXED.
+    ContestMode declaredMode = ContestMode::kNone;
+    std::string declaredModeText{}; // CATEGORY-MODE: as written
 };
 
 // The committee's choices; the defaults are the contest's.
@@ -63,6 +78,9 @@ struct CheckRules {
     // The report column is part of the exchange (contests that put a
     // number there); the contest's own rules leave it unchecked.
     bool compareReport = false;
+    // The CONTEST: a log must name (case ignored) to be ranked in the
+    // contest's categories; the module writes this one.
+    std::string contest = kContestName;
 };
 
 enum class Verdict {
@@ -120,7 +138,7 @@ struct ClockSegment {
 
 struct LogResult {
     std::string call;
-    std::string category;
+    std::string category;      // as written
     std::size_t qsos = 0;      // QSO lines, X-QSO lines not counted
     std::size_t xQsos = 0;     // X-QSO lines
     std::size_t confirmed = 0; // lines confirmed by the other log (OK)
@@ -131,6 +149,16 @@ struct LogResult {
     // corrections made.
     std::vector<ClockSegment> clock;
     std::vector<QsoVerdict> verdicts; // parallel to the log's qsos
+    // Where it is ranked (RankingSection) and what to remark.
+    int categoryIndex = kOtherCategory;
+    bool checklog = false;
+    std::string contest{};     // CONTEST: as written
+    bool otherContest = false; // CONTEST: names another contest: ranked among other categories
+    std::string declaredModeText{};
+    // QSO lines in a contest mode other than the declared CATEGORY-MODE,
+    // and their mode codes with their counts in the order first met.
+    std::size_t offModeLines = 0;
+    std::vector<std::pair<std::string, std::size_t>> offModes{};
 };
 
 } // namespace stats::robot

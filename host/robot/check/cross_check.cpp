@@ -1,5 +1,7 @@
 #include "host/robot/check/cross_check.h"
 
+#include <algorithm>
+
 #include "host/robot/check/busts.h"
 #include "host/robot/check/clock_segments.h"
 #include "host/robot/check/contest_lines.h"
@@ -7,6 +9,7 @@
 #include "host/robot/check/exchange.h"
 #include "host/robot/check/matching.h"
 #include "host/robot/check/pair_groups.h"
+#include "host/robot/check/read_lines.h"
 #include "host/robot/check/scores.h"
 #include "host/robot/check/verdicts.h"
 
@@ -36,6 +39,26 @@ const char* VerdictName(Verdict verdict) {
         return "X-QSO";
     }
     return "?";
+}
+
+// The QSO lines in a contest mode other than the one the log declares.
+static void CountOffModeLines(const SubmittedLog& log, LogResult& result) {
+    if (log.declaredMode == ContestMode::kNone) {
+        return;
+    }
+    for (const RobotQso& qso : log.qsos) {
+        if (qso.xQso || qso.mode == ContestMode::kNone || qso.mode == log.declaredMode) {
+            continue;
+        }
+        ++result.offModeLines;
+        auto same = [&qso](const auto& seen) { return seen.first == qso.modeCode; };
+        auto at = std::find_if(result.offModes.begin(), result.offModes.end(), same);
+        if (at == result.offModes.end()) {
+            result.offModes.emplace_back(qso.modeCode, 1);
+        } else {
+            ++at->second;
+        }
+    }
 }
 
 std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules) {
@@ -74,6 +97,12 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     for (std::size_t i = 0; i < logs.size(); ++i) {
         results[i].call = logs[i].call;
         results[i].category = logs[i].category;
+        results[i].categoryIndex = logs[i].categoryIndex;
+        results[i].checklog = logs[i].checklog;
+        results[i].contest = logs[i].contest;
+        results[i].otherContest = !NamesContest(logs[i].contest, rules.contest);
+        results[i].declaredModeText = logs[i].declaredModeText;
+        CountOffModeLines(logs[i], results[i]);
         results[i].claimed = logs[i].claimed;
         results[i].clock = std::move(clocks.byLog[i]);
         results[i].verdicts.resize(logs[i].qsos.size());

@@ -5,12 +5,153 @@
 #include "base/text.h"
 #include "host/logs/byte_source.h"
 #include "host/logs/cabrillo_reader.h"
+#include "host/logs/cp1251.h"
 #include "host/logs/host_mode.h"
+#include "host/logs/text_encoding.h"
 #include "host/robot/check/contest_score.h"
 #include "host/robot/check/minutes.h"
+#include "rules/categories.h"
 #include "rules/modes.h"
 
 namespace stats::robot {
+namespace {
+
+// An ASCII word of the header as compared: trimmed, upper case.
+std::string Word(std::string_view value) {
+    return AsciiUpper(TrimWhiteSpace(value));
+}
+
+int CollectiveIndex() {
+    for (std::size_t i = 0; i < ContestCategories().size(); ++i) {
+        if (ContestCategories()[i].key == "collective") {
+            return static_cast<int>(i);
+        }
+    }
+    return kOtherCategory;
+}
+
+} // namespace
+
+int ContestCategoryIndex(std::string_view utf8) {
+    // The table is in the module's Windows-1251, where its case folding is
+    // one byte's; a character that code page lacks names no category.
+    std::size_t replaced = 0;
+    const std::string cp1251 = logs::Cp1251FromUtf8(utf8, replaced);
+    if (replaced != 0) {
+        return kOtherCategory;
+    }
+    const ::stats::ContestCategory* found = FindContestCategory(cp1251);
+    return found == nullptr ? kOtherCategory
+                            : static_cast<int>(found - ContestCategories().begin());
+}
+
+ContestMode DeclaredMode(std::string_view value) {
+    const std::string mode = Word(value);
+    if (mode == "CW") {
+        return ContestMode::kCw;
+    }
+    if (mode == "SSB" || mode == "PH" || mode == "FM" || mode == "AM") {
+        return ContestMode::kPhone;
+    }
+    if (mode == "DIGI" || mode == "DG" || mode == "RTTY" || mode == "PSK" || mode == "PSK63" ||
+        mode == "BPSK63") {
+        return ContestMode::kPsk;
+    }
+    return ContestMode::kNone;
+}
+
+bool NamesContest(std::string_view written, std::string_view contestName) {
+    const std::string_view trimmed = TrimWhiteSpace(written);
+    return trimmed.empty() || Word(trimmed) == Word(contestName);
+}
+
+std::string_view RankingSection(const LogResult& result) {
+    if (result.checklog) {
+        return kChecklogSection;
+    }
+    if (result.otherContest || result.categoryIndex < 0 ||
+        static_cast<std::size_t>(result.categoryIndex) >= ContestCategories().size()) {
+        return kOtherSection;
+    }
+    return ContestCategories()[static_cast<std::size_t>(result.categoryIndex)].key;
+}
+
+std::size_t SectionOrder(std::string_view section) {
+    const RuleTable<::stats::ContestCategory> table = ContestCategories();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].key == section) {
+            return i;
+        }
+    }
+    return table.size() + (section == kChecklogSection ? 1 : 0);
+}
+
+std::string CategoryShown(const LogResult& result) {
+    const std::size_t order = SectionOrder(RankingSection(result));
+    return order < ContestCategories().size()
+               ? logs::Utf8FromCp1251(ContestCategories()[order].name)
+               : result.category;
+}
+
+std::string RankingRemarks(const LogResult& result) {
+    std::string remarks;
+    auto add = [&remarks](const std::string& remark) {
+        remarks += (remarks.empty() ? "" : "; ") + remark;
+    };
+    if (result.checklog) {
+        add("checklog: confirms others' QSOs, not ranked");
+    }
+    if (result.otherContest) {
+        add("CONTEST: " + result.contest + " is another contest: ranked among other categories");
+    }
+    if (result.offModeLines > 0) {
+        std::string modes;
+        for (const auto& [code, count] : result.offModes) {
+            modes += (modes.empty() ? "" : ", ") + code + " " + std::to_string(count);
+        }
+        add("CATEGORY-MODE: " + result.declaredModeText + " declared, but " +
+            std::to_string(result.offModeLines) +
+            (result.offModeLines == 1 ? " QSO line is" : " QSO lines are") + " in other modes (" +
+            modes + ")");
+    }
+    return remarks;
+}
+
+void CategoryTags::Take(std::string_view tag, std::string_view value) {
+    auto first = [&value](bool& seen, std::string& into) {
+        if (!seen) {
+            seen = true;
+            into = std::string(TrimWhiteSpace(value));
+        }
+    };
+    if (tag == "CATEGORY") {
+        first(hasCategory_, category_);
+    } else if (tag == "CONTEST") {
+        first(hasContest_, contest_);
+    } else if (tag.rfind("CATEGORY-", 0) == 0) {
+        const std::string_view trimmed = TrimWhiteSpace(value);
+        if (!trimmed.empty()) {
+            joined_ += (joined_.empty() ? "" : " ") + std::string(trimmed);
+        }
+        if (tag == "CATEGORY-OPERATOR") {
+            first(hasOperator_, operator_);
+        } else if (tag == "CATEGORY-MODE") {
+            first(hasMode_, mode_);
+        }
+    }
+}
+
+void CategoryTags::ApplyTo(SubmittedLog& log) const {
+    log.category = hasCategory_ ? category_ : joined_;
+    log.checklog = Word(category_) == "CHECKLOG" || Word(operator_) == "CHECKLOG";
+    log.categoryIndex = hasCategory_ ? ContestCategoryIndex(category_) : kOtherCategory;
+    if (log.categoryIndex == kOtherCategory && Word(operator_) == "MULTI-OP") {
+        log.categoryIndex = CollectiveIndex();
+    }
+    log.contest = contest_;
+    log.declaredModeText = mode_;
+    log.declaredMode = DeclaredMode(mode_);
+}
 
 ContestMode ContestModeOf(std::string_view hostMode) {
     const ::stats::ContestMode* row = FindContestMode(hostMode);
@@ -77,9 +218,11 @@ SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log) {
     if (const std::string* call = log.Find("CALLSIGN")) {
         submitted.call = AsciiUpper(*call);
     }
-    if (const std::string* category = log.Find("CATEGORY")) {
-        submitted.category = *category;
+    CategoryTags categoryTags;
+    for (const logs::CabrilloLine& tag : log.tags) {
+        categoryTags.Take(tag.tag, tag.value);
     }
+    categoryTags.ApplyTo(submitted);
     if (const std::string* claimed = log.Find("CLAIMED-SCORE")) {
         submitted.claimed = *claimed;
     }
@@ -102,7 +245,8 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
     constexpr std::size_t kShortestQsoLine = 24;
     const auto lines = static_cast<std::size_t>(std::count(utf8Text.begin(), utf8Text.end(), '\n'));
     submitted.qsos.reserve(std::min(lines + 1, utf8Text.size() / kShortestQsoLine + 1));
-    bool hasCall = false, hasCategory = false, hasClaimed = false;
+    bool hasCall = false, hasClaimed = false;
+    CategoryTags categoryTags;
     auto first = [](bool& seen, std::string& into, const std::string& value) {
         if (!seen) {
             seen = true;
@@ -115,10 +259,10 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
         case logs::CabrilloLine::Kind::kTag:
             if (line.tag == "CALLSIGN") {
                 first(hasCall, submitted.call, AsciiUpper(line.value));
-            } else if (line.tag == "CATEGORY") {
-                first(hasCategory, submitted.category, line.value);
             } else if (line.tag == "CLAIMED-SCORE") {
                 first(hasClaimed, submitted.claimed, line.value);
+            } else {
+                categoryTags.Take(line.tag, line.value);
             }
             break;
         case logs::CabrilloLine::Kind::kQso:
@@ -129,6 +273,7 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
             break;
         }
     }
+    categoryTags.ApplyTo(submitted);
     // A log of much text besides its QSOs gives back the room it did not use.
     if (submitted.qsos.capacity() > submitted.qsos.size() + submitted.qsos.size() / 8 + 64) {
         submitted.qsos.shrink_to_fit();

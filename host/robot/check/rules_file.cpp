@@ -82,6 +82,11 @@ CheckRules ParseRules(std::string_view text) {
             rules.correctClock = ReadYesNo(value, lineNumber, key);
         } else if (key == "compare_report") {
             rules.compareReport = ReadYesNo(value, lineNumber, key);
+        } else if (key == "contest") {
+            if (value.empty()) {
+                throw RulesError(LineError(lineNumber, "contest needs the contest's name"));
+            }
+            rules.contest = std::string(value);
         } else if (key == "start") {
             rules.startMinutes = ReadTime(value, lineNumber, key);
             hasStart = true;
@@ -113,6 +118,7 @@ std::string RulesText(const CheckRules& rules) {
     text += "penalty_bad_exchange = " + std::to_string(rules.penaltyBadExchange) + "\n";
     text += std::string("correct_clock = ") + yesNo(rules.correctClock) + "\n";
     text += std::string("compare_report = ") + yesNo(rules.compareReport) + "\n";
+    text += "contest = " + rules.contest + "\n";
     if (rules.hasPeriod) {
         text += "start = " + MinutesText(rules.startMinutes) + "\n";
         text += "end = " + MinutesText(rules.endMinutes) + "\n";

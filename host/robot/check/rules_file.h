@@ -18,7 +18,9 @@ class RulesError : public std::runtime_error {
 // The rules a text gives, the defaults for every key it leaves out. Keys:
 // window_minutes, credit_unique, credit_no_log (yes/no), penalty_nil,
 // penalty_busted, penalty_bad_exchange, correct_clock, compare_report
-// (yes/no), start, end ("YYYY-MM-DD HHMM", UTC, both or neither). Throws
+// (yes/no), contest (the CONTEST: a ranked log names, case ignored; the
+// module's by default), start, end ("YYYY-MM-DD HHMM", UTC, both or
+// neither). Throws
 // RulesError for an unknown key or a bad value.
 CheckRules ParseRules(std::string_view text);
 

@@ -1,20 +1,20 @@
 #include "host/robot/store/acknowledgement.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/text.h"
 #include "host/logs/callsign.h"
 #include "host/logs/content_kind.h"
+#include "host/logs/cp1251.h"
 #include "host/logs/text_encoding.h"
 #include "host/robot/check/contest_score.h"
 #include "host/robot/check/cross_check.h"
 #include "host/robot/store/log_text.h"
+#include "rules/categories.h"
 
 namespace stats::robot {
 namespace {
-
-// Longer than any callsign with its prefix and suffix; a longer text is a fault.
-constexpr std::size_t kLongestCall = 20;
 
 // CATEGORY: (2.0), else the 3.0 CATEGORY-* tags in the order written.
 std::string CategoryOf(const std::vector<HeaderTag>& tags) {
@@ -49,6 +49,38 @@ std::string CallFault(const std::string& call) {
 
 } // namespace
 
+std::vector<ProblemGroup> GroupProblems(const std::vector<LineProblem>& problems) {
+    std::vector<ProblemGroup> groups;
+    std::map<std::string_view, std::size_t> byReason;
+    for (const LineProblem& problem : problems) {
+        const auto [at, added] = byReason.emplace(problem.reason, groups.size());
+        if (added) {
+            groups.push_back({problem.reason, {}});
+        }
+        groups[at->second].lines.push_back(problem.line);
+    }
+    for (ProblemGroup& group : groups) {
+        std::sort(group.lines.begin(), group.lines.end());
+    }
+    return groups;
+}
+
+std::string LineNumbers(const std::vector<std::size_t>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t last = i;
+        while (last + 1 < lines.size() && lines[last + 1] <= lines[last] + 1) {
+            ++last;
+        }
+        text += (text.empty() ? "" : ", ") + std::to_string(lines[i]);
+        if (lines[last] != lines[i]) {
+            text += (lines[last] == lines[i] + 1 ? ", " : "-") + std::to_string(lines[last]);
+        }
+        i = last + 1;
+    }
+    return text;
+}
+
 logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes) {
     return logs::ReadCabrilloLog(DecodeLogText(rawBytes).utf8, logs::TextEncoding::kUtf8);
 }
@@ -61,7 +93,8 @@ std::string StationKey(std::string_view call) {
     return key;
 }
 
-Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName) {
+Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName,
+                            std::string_view contestName) {
     Acknowledgement ack;
     ack.sourceName = sourceName;
     const LogText text = DecodeLogText(rawBytes);
@@ -105,6 +138,11 @@ Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& source
         }
     }
     const SubmittedLog submitted = ToSubmittedLog(log);
+    ack.categoryIndex = submitted.categoryIndex;
+    ack.checklog = submitted.checklog;
+    ack.contest = submitted.contest;
+    ack.contestName = std::string(contestName);
+    ack.otherContest = !NamesContest(submitted.contest, contestName);
     for (const RobotQso& qso : submitted.qsos) {
         if (!qso.refusal.empty() && qso.refusal != ModuleRefusal(qso)) {
             ack.problems.push_back({static_cast<std::size_t>(qso.line), qso.refusal});
@@ -114,6 +152,47 @@ Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& source
                      [](const LineProblem& a, const LineProblem& b) { return a.line < b.line; });
     ack.computed = ContestScore(submitted.qsos);
     return ack;
+}
+
+std::string CategoryNote(const Acknowledgement& ack) {
+    if (ack.Refused()) {
+        return std::string();
+    }
+    if (ack.checklog) {
+        return "A checklog: it confirms the other stations' QSOs and is not ranked.";
+    }
+    const std::string written = ack.category.empty() ? "none" : "\"" + ack.category + "\"";
+    if (ack.otherContest) {
+        return "Category " + written + ": ranked among other categories, as another contest's log.";
+    }
+    if (ack.categoryIndex >= 0 &&
+        static_cast<std::size_t>(ack.categoryIndex) < ContestCategories().size()) {
+        return "Category: " +
+               logs::Utf8FromCp1251(
+                   ContestCategories()[static_cast<std::size_t>(ack.categoryIndex)].name) +
+               ".";
+    }
+    return "Category " + written +
+           " is none of the contest's: the log is ranked among other categories, as written.";
+}
+
+std::string_view RankedIn(const Acknowledgement& ack) {
+    if (ack.checklog) {
+        return kChecklogSection;
+    }
+    if (ack.otherContest || ack.categoryIndex < 0 ||
+        static_cast<std::size_t>(ack.categoryIndex) >= ContestCategories().size()) {
+        return kOtherSection;
+    }
+    return ContestCategories()[static_cast<std::size_t>(ack.categoryIndex)].key;
+}
+
+std::string ContestWarning(const Acknowledgement& ack) {
+    if (ack.Refused() || !ack.otherContest) {
+        return std::string();
+    }
+    return "Warning: CONTEST: " + ack.contest + " is not " + ack.contestName +
+           "; is this the log you meant to send?";
 }
 
 } // namespace stats::robot

@@ -16,9 +16,8 @@ constexpr std::size_t kBatch = 64;
 SubmittedLog ReadStoredLog(const StoredLog& log) {
     std::string decoded;
     bool marked = false;
-    SubmittedLog submitted = ReadLogForCheck(DecodeLogText(log.rawBytes, decoded, marked));
-    submitted.category = log.category;
-    return submitted;
+    // Its category read again from its header, as the acknowledgement read it.
+    return ReadLogForCheck(DecodeLogText(log.rawBytes, decoded, marked));
 }
 
 LogBatchReader::~LogBatchReader() {
