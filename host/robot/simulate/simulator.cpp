@@ -1,12 +1,15 @@
 #include "host/robot/simulate/simulator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -785,78 +788,129 @@ void WriteSimulation(const SimulatedContest& contest, const std::string& dir) {
     }
 }
 
+namespace {
+
+constexpr const char* kSimulateUsage =
+    "Usage: stats-robot simulate --stations N --qsos M --seed S --out DIR [RATE]...\n"
+    "Makes up a contest: a Cabrillo log a station as the module writes it, with\n"
+    "errors put in at the given rates, DIR/truth.csv (the verdict each error must\n"
+    "get) and DIR/truth-clocks.csv (the clock corrections the check must find).\n"
+    "The same options make the same contest.\n"
+    "\n"
+    "  --stations N      stations (20)       --qsos M   QSOs a station, roughly (100)\n"
+    "  --seed S          the random seed (1) --out DIR  where (created when missing)\n"
+    "Rates, each from 0 to 1 (0), of QSOs or, where marked *, of stations:\n"
+    "  --busted R  --missing R  --exchange R  --dupe R  --unique R  --clock R*\n"
+    "  --no-log R*  --misdated R*  --clock-jump R*  --blank-field R  --nbsp R*\n"
+    "  --double-bust R  --partner-dupe R\n"
+    "  --dense-calls     every call within two edits of every other (RA3AA, RA3AB...)\n"
+    "  -h, --help        shows this text\n"
+    "\n"
+    "Exit status: 0 written; 1 wrong options; 2 a file that cannot be written.\n";
+
+// A whole number of [0, max] as written in full, or nothing.
+std::optional<std::uint64_t> WholeNumber(const std::string& text, std::uint64_t max) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
 int RunSimulateCommand(const std::vector<std::string>& args) {
     SimulationOptions options;
     std::string out;
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& name = args[i];
+            if (name == "--help" || name == "-h") {
+                std::cout << kSimulateUsage;
+                return 0;
+            }
             if (name == "--dense-calls") {
                 options.denseCalls = true;
                 continue;
             }
-            if (i + 1 >= args.size()) {
+            double* rate = name == "--busted"         ? &options.bustedRate
+                           : name == "--missing"      ? &options.missingRate
+                           : name == "--exchange"     ? &options.exchangeRate
+                           : name == "--dupe"         ? &options.dupeRate
+                           : name == "--unique"       ? &options.uniqueRate
+                           : name == "--clock"        ? &options.clockRate
+                           : name == "--no-log"       ? &options.noLogRate
+                           : name == "--misdated"     ? &options.misdatedRate
+                           : name == "--clock-jump"   ? &options.clockJumpRate
+                           : name == "--blank-field"  ? &options.blankFieldRate
+                           : name == "--nbsp"         ? &options.nbspRate
+                           : name == "--double-bust"  ? &options.doubleBustRate
+                           : name == "--partner-dupe" ? &options.partnerDupeRate
+                                                      : nullptr;
+            if (rate == nullptr && name != "--out" && name != "--stations" && name != "--qsos" &&
+                name != "--seed") {
+                throw std::invalid_argument((name.size() > 1 && name[0] == '-'
+                                                 ? "unknown option "
+                                                 : "unexpected argument ") +
+                                            name);
+            }
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 throw std::invalid_argument(name + " needs a value");
             }
             const std::string& value = args[++i];
-            std::size_t used = 0;
             if (name == "--out") {
                 out = value;
             } else if (name == "--stations" || name == "--qsos") {
-                const int number = std::stoi(value, &used);
-                if (used != value.size() || number < 0) {
-                    throw std::invalid_argument(name + " needs a whole number");
+                const auto number = WholeNumber(value, 100000000);
+                if (!number) {
+                    throw std::invalid_argument(name + " needs a whole number, not " + value);
                 }
-                (name == "--stations" ? options.stations : options.qsos) = number;
+                (name == "--stations" ? options.stations : options.qsos) =
+                    static_cast<int>(*number);
             } else if (name == "--seed") {
-                options.seed = std::stoull(value, &used);
-            } else {
-                double* rate = name == "--busted"         ? &options.bustedRate
-                               : name == "--missing"      ? &options.missingRate
-                               : name == "--exchange"     ? &options.exchangeRate
-                               : name == "--dupe"         ? &options.dupeRate
-                               : name == "--unique"       ? &options.uniqueRate
-                               : name == "--clock"        ? &options.clockRate
-                               : name == "--no-log"       ? &options.noLogRate
-                               : name == "--misdated"     ? &options.misdatedRate
-                               : name == "--clock-jump"   ? &options.clockJumpRate
-                               : name == "--blank-field"  ? &options.blankFieldRate
-                               : name == "--nbsp"         ? &options.nbspRate
-                               : name == "--double-bust"  ? &options.doubleBustRate
-                               : name == "--partner-dupe" ? &options.partnerDupeRate
-                                                          : nullptr;
-                if (rate == nullptr) {
-                    throw std::invalid_argument("unknown option " + name);
+                const auto number = WholeNumber(value, UINT64_MAX);
+                if (!number) {
+                    throw std::invalid_argument("--seed needs a whole number, not " + value);
                 }
-                *rate = std::stod(value, &used);
-                if (used != value.size() || *rate < 0 || *rate > 1) {
-                    throw std::invalid_argument(name + " needs a rate from 0 to 1");
+                options.seed = *number;
+            } else {
+                std::size_t used = 0;
+                bool read = true;
+                try {
+                    *rate = std::stod(value, &used);
+                } catch (const std::exception&) {
+                    read = false;
+                }
+                if (!read || used != value.size() || !(*rate >= 0 && *rate <= 1)) {
+                    throw std::invalid_argument(name + " needs a rate from 0 to 1, not " + value);
                 }
             }
         }
         if (out.empty()) {
             throw std::invalid_argument("--out DIR is needed");
         }
-    } catch (const std::logic_error& e) {
-        std::cerr << "stats-robot simulate: " << e.what() << "\n"
-                  << "usage: stats-robot simulate --stations N --qsos M --seed S --out DIR\n"
-                  << "       [--busted R] [--missing R] [--exchange R] [--dupe R] [--unique R]\n"
-                  << "       [--clock R] [--no-log R] [--misdated R] [--clock-jump R]\n"
-                  << "       [--blank-field R] [--nbsp R] [--double-bust R] [--partner-dupe R]\n"
-                  << "       [--dense-calls]   (rates from 0 to 1)\n";
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "stats-robot: simulate: " << e.what()
+                  << " (see stats-robot simulate --help)\n";
         return 1;
     }
     try {
         const SimulatedContest contest = Simulate(options);
         WriteSimulation(contest, out);
-        std::cout << contest.logFiles.size() << " logs of " << contest.calls.size() << " stations, "
-                  << contest.truth.size() << " truth rows and " << contest.clocks.size()
-                  << " clock rows in " << out << "\n";
+        const auto count = [](std::size_t n, const char* one, const char* many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        std::cout << count(contest.logFiles.size(), "log", "logs") << " of "
+                  << count(contest.calls.size(), "station", "stations") << ", "
+                  << count(contest.truth.size(), "truth row", "truth rows") << " and "
+                  << count(contest.clocks.size(), "clock row", "clock rows") << " in " << out
+                  << "\n";
     } catch (const std::invalid_argument& e) { // options that cannot go together
-        std::cerr << "stats-robot simulate: " << e.what() << "\n";
+        std::cerr << "stats-robot: simulate: " << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "stats-robot simulate: " << e.what() << "\n";
+        std::cerr << "stats-robot: simulate: " << e.what() << "\n";
         return 2;
     }
     return 0;
