@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Screenshots of the robot's pages in headless Chromium, for the README:
-# docs/robot-upload.png, docs/robot-acknowledgement.png, docs/robot-results.png.
+# Screenshots of the robot's pages in headless Chromium, for the README, in
+# Russian (the contest's language) and English (-en): docs/robot-upload.png,
+# robot-acknowledgement.png, robot-results.png, robot-ubn.png, each also as
+# -en.png, and robot-ubn-phone.png (a UBN page 360 px wide).
 # Builds stats-robot natively when it is missing; the server runs on a free
 # loopback port and is stopped at the end.
 set -euo pipefail

@@ -1,6 +1,6 @@
 // The robot's command line:
 //   stats-robot [--store FILE] add [--store FILE] LOG...
-//   stats-robot [--store FILE] check [--store FILE] [--rules FILE] --out DIR
+//   stats-robot [--store FILE] check [--store FILE] [--rules FILE] [--lang ru|en] --out DIR
 //   stats-robot simulate OPTIONS...            (the simulator's own options)
 //   stats-robot [--store FILE] serve OPTIONS... (the server's own options)
 //   stats-robot [COMMAND] --help | -h, stats-robot --version
@@ -10,6 +10,8 @@
 
 #include <string>
 #include <vector>
+
+#include "host/robot/outputs/messages.h"
 
 namespace stats::robot {
 
@@ -29,6 +31,7 @@ struct RobotCommand {
     std::vector<std::string> logFiles;        // add
     std::string rulesFile;                    // check; empty: the defaults
     std::string outDir;                       // check
+    Lang lang = Lang::kRu;                    // check --lang: the pages' and reports' language
     std::vector<std::string> rest;            // simulate, serve: their own arguments
     std::string error;                        // why the arguments are wrong; empty when right
 };

@@ -76,9 +76,14 @@ std::string AddLine(const std::string& file, const Acknowledgement& ack) {
     if (ack.replacedEarlier) {
         line += "; replaces the station's earlier log";
     }
-    line += "\n";
-    for (const LineProblem& problem : ack.problems) {
-        line += "  line " + std::to_string(problem.line) + ": " + problem.reason + "\n";
+    line += "\n  " + CategoryNote(ack) + "\n";
+    if (const std::string warning = ContestWarning(ack); !warning.empty()) {
+        line += "  " + warning + "\n";
+    }
+    // A reason once, with every line it concerns.
+    for (const ProblemGroup& group : GroupProblems(ack.problems)) {
+        line += std::string(group.lines.size() == 1 ? "  line " : "  lines ") +
+                LineNumbers(group.lines) + ": " + group.reason + "\n";
     }
     return line;
 }
@@ -169,7 +174,7 @@ int RunCheckCommand(const RobotCommand& command, std::ostream& out, std::ostream
     const std::string kept = "; " + command.outDir + " and the published results are as they were";
     try {
         const CheckedContest contest = CheckStore(*store, rules);
-        WriteAndPublish(contest, *store, command.outDir);
+        WriteAndPublish(contest, *store, command.outDir, command.lang);
         ClearProgress();
         std::size_t lines = 0;
         for (const LogResult& result : contest.results) {

@@ -116,14 +116,17 @@ TEST(CheckOutputs, ParticipantTextIsEscapedInPagesAndQuotedInCsv) {
         {"R3BBB", "<script>alert(1)</script>, \"A\"", 2, 0, 1, 2, "9<", 3, {}, {}},
         {"UA3AAA/P", "\xCE\xE4\xE8\xED", 5, 0, 4, 5, "30", 30, {}, {}}, // Windows-1251
     });
-    const std::string page = ResultsPage(rows, PageLinks::kFiles);
+    const std::string page = ResultsPage(rows, "", Lang::kEn, PageLinks::kFiles);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;, &quot;A&quot;"), std::string::npos);
     EXPECT_NE(page.find("9&lt;"), std::string::npos);
     EXPECT_NE(page.find("\xD0\x9E\xD0\xB4\xD0\xB8\xD0\xBD"), std::string::npos) << "in UTF-8";
     EXPECT_NE(page.find("href=\"ubn/UA3AAA_P.html\""), std::string::npos);
-    EXPECT_NE(ResultsPage(rows, PageLinks::kWeb).find("href=\"/ubn/UA3AAA_P\""), std::string::npos);
-    EXPECT_NE(page.find("<td class=\"n\">5</td><td class=\"n\">4</td><td class=\"n\">5</td>"),
+    EXPECT_NE(ResultsPage(rows, "", Lang::kEn, PageLinks::kWeb).find("href=\"/ubn/UA3AAA_P\""),
+              std::string::npos);
+    EXPECT_NE(page.find("<td class=\"n\" data-label=\"QSO lines\">5</td><td class=\"n\" "
+                        "data-label=\"Confirmed\">4</td><td class=\"n\" "
+                        "data-label=\"Credited\">5</td>"),
               std::string::npos)
         << "QSO lines, confirmed, credited";
     EXPECT_EQ(ResultsCsv(rows), "station,category,qsos,confirmed,credited,claimed,score\n"
@@ -136,8 +139,8 @@ TEST(CheckOutputs, ParticipantTextIsEscapedInPagesAndQuotedInCsv) {
 // number and its time), in the text report and on the page.
 TEST(CheckOutputs, EveryVerdictShowsTheLineThatIsItsEvidence) {
     const Contest c = EveryVerdict();
-    const std::string report = UbnReport(c.contest, 0, c.text);
-    const std::string page = StationPage(c.contest, 0, c.text, PageLinks::kFiles);
+    const std::string report = UbnReport(c.contest, 0, c.text, Lang::kEn);
+    const std::string page = StationPage(c.contest, 0, c.text, Lang::kEn, PageLinks::kFiles);
     const struct {
         const char* entry; // in the text report
         const char* html;  // on the page, escaped
@@ -184,7 +187,7 @@ TEST(CheckOutputs, EveryVerdictShowsTheLineThatIsItsEvidence) {
         {"line 13: QSO: 3525 CW line 13 as sent <&>\n"
          "  UNIQUE: R9ZZZ sent no log and appears in no other log; credited\n"
          "  read as: the received exchange is blank & <empty>\n",
-         "Read as: the received exchange is blank &amp; &lt;empty&gt;"},
+         "read as: the received exchange is blank &amp; &lt;empty&gt;"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(report.find(c.entry), std::string::npos) << c.entry << "\nin:\n" << report;
@@ -219,10 +222,11 @@ TEST(CheckOutputs, EveryVerdictShowsTheLineThatIsItsEvidence) {
 
     CheckedContest uncorrected = c.contest;
     uncorrected.rules.correctClock = false;
-    EXPECT_NE(UbnReport(uncorrected, 0, c.text)
+    EXPECT_NE(UbnReport(uncorrected, 0, c.text, Lang::kEn)
                   .find("shown by 2 partner lines; not corrected (correct_clock = no)\n"),
               std::string::npos);
-    EXPECT_NE(UbnReport(c.contest, 1, "").find("Clock: no error found\n"), std::string::npos);
+    EXPECT_NE(UbnReport(c.contest, 1, "", Lang::kEn).find("Clock: no error found\n"),
+              std::string::npos);
 }
 
 // partner_line: the other log's line matched or the real partner's; empty

@@ -5,6 +5,8 @@
 # tests/expected/robot/two-stations/ (--update rewrites them from this run).
 # Usage: cli-test.sh [--update] STATS-ROBOT WORK-DIR
 set -euo pipefail
+# The check's time on the results page: fixed, so that they compare byte for byte.
+export SOURCE_DATE_EPOCH=1708300800
 update=0
 if [ "${1:-}" = --update ]; then
   update=1

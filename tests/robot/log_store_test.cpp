@@ -160,16 +160,15 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     EXPECT_FALSE(store.IsPublished());
     Publication first;
     first.resultsCsv = "old";
-    first.stations.push_back({"R3OLD", "R3OLD", "old report", "<p>old</p>"});
+    first.stations.push_back({"R3OLD", "R3OLD", "old report"});
     store.Publish(first);
 
     Publication second;
-    second.resultsHtml = "<html>";
     second.resultsCsv = "station,category,qsos,confirmed,credited,claimed,score\n";
     second.ubnCsv = "station,line,call,band,mode,time,verdict,detail,partner_line\n";
     second.clocksCsv = "station,first_line,last_line,offset_minutes,partner_lines\n";
-    second.results.push_back({"UA3AAA/P", "SINGLE-OP", 4, 2, 3, "7", 6});
-    second.stations.push_back({"UA3AAA/P", "UA3AAA_P", "report", "<p>page</p>"});
+    second.results.push_back({"UA3AAA/P", "SINGLE-OP", "", 4, 2, 3, "7", 6, ""});
+    second.stations.push_back({"UA3AAA/P", "UA3AAA_P", "report"});
     store.Publish(second);
 
     const std::optional<Publication> published = store.Published();
@@ -189,13 +188,14 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     for (const char* name : {"UA3AAA_P", "ua3aaa/p"}) {
         const std::optional<StationPublication> station = store.PublishedStation(name);
         ASSERT_TRUE(station.has_value()) << name;
-        EXPECT_EQ(station->ubnText, "report");
+        EXPECT_EQ(station->report, "report");
     }
 }
 
-// A store whose publication was written before results had `credited` and
-// checks a clocks.csv: still read, its old `confirmed` (what the score used)
-// as credited, and published over.
+// A store whose publication was written before results had `credited`,
+// checks a clocks.csv and the web rendered pages in the reader's language:
+// its results still read (its old `confirmed`, what the score used, as
+// credited), its pages dropped, and published over.
 TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
     ScopedTempDir dir;
     sqlite3* db = nullptr;
@@ -206,6 +206,9 @@ TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
         "CREATE TABLE publication_results (position INTEGER PRIMARY KEY, station TEXT NOT NULL, "
         "category TEXT NOT NULL, qsos INTEGER NOT NULL, confirmed INTEGER NOT NULL, claimed TEXT "
         "NOT NULL, score INTEGER NOT NULL);"
+        "CREATE TABLE publication_stations (file_base TEXT PRIMARY KEY, call TEXT NOT NULL, "
+        "ubn_text TEXT NOT NULL, page_html TEXT NOT NULL);"
+        "INSERT INTO publication_stations VALUES ('R3BBB', 'R3BBB', 'text', '<html>');"
         "INSERT INTO publication VALUES (1, '2024-02-19 10:00:00', '<html>', 'csv', 'ubn');"
         "INSERT INTO publication_results VALUES (1, 'R3BBB', 'SO', 5, 4, '12', 11);";
     ASSERT_EQ(sqlite3_exec(db, oldSchema, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -221,13 +224,17 @@ TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
         EXPECT_EQ(published->results[0].confirmed, 4u);
         EXPECT_EQ(published->results[0].credited, 4u);
         EXPECT_EQ(published->results[0].score, 11);
+        EXPECT_FALSE(store.PublishedStation("R3BBB").has_value()) << "a page, not a report";
     }
     LogStore store = LogStore::Open("old.sqlite");
     Publication next;
     next.clocksCsv = "clocks";
-    next.results.push_back({"R3BBB", "SO", 5, 3, 4, "12", 11});
+    next.results.push_back({"R3BBB", "SO", "", 5, 3, 4, "12", 11, ""});
     store.Publish(next);
     EXPECT_EQ(store.Published()->clocksCsv, "clocks");
+    next.stations.push_back({"R3BBB", "R3BBB", "report"});
+    store.Publish(next);
+    EXPECT_EQ(store.PublishedStation("R3BBB")->report, "report");
     EXPECT_EQ(store.Published()->results.at(0).confirmed, 3u);
 }
 

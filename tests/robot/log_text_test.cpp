@@ -98,7 +98,8 @@ TEST(SubmittedText, Utf16AndMailedLogsAreStoredAndChecked) {
     EXPECT_EQ(contest.logs[1].qsos[0].line, 11);
 
     ASSERT_NO_THROW(WriteAndPublish(contest, store, "out"));
-    const std::string report = store.PublishedStation("R3AAA")->ubnText;
+    const std::string report =
+        UbnReport(ParseReport(store.PublishedStation("R3AAA")->report).value(), Lang::kEn);
     EXPECT_NE(report.find("line 7: QSO: 3525 CW 2024-02-18 0930 R3AAA 599 00001 R3CCC 599 00003"),
               std::string::npos)
         << report;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <stdexcept>
 
 #include "host/robot/outputs/output_folder.h"
@@ -30,26 +31,28 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // The stations' pages are rendered a batch at a time, in parallel.
 constexpr std::size_t kBatch = 64;
 
-// A station's report and its two pages, one for the web and one for the
-// output folder, from the log's text as submitted.
+// A station's report as data for the store, and its text and page in the
+// output folder's language, from the log's text as submitted.
 struct RenderedStation {
     StationPublication publication;
+    std::string fileText;
     std::string filePage;
 };
 
 RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
-                              std::string_view rawBytes, PageLinks links, bool withFilePage) {
+                              std::string_view rawBytes, std::optional<Lang> fileLang) {
     const SubmittedLog& log = contest.logs[i];
     std::string decoded;
     bool marked = false;
     const std::string_view text = DecodeLogText(rawBytes, decoded, marked);
+    const StationReport report = BuildStationReport(contest, i, text);
     RenderedStation station;
     station.publication.call = log.call;
     station.publication.fileBase = StationFileBase(log.call);
-    station.publication.ubnText = UbnReport(contest, i, text);
-    station.publication.pageHtml = StationPage(contest, i, text, links);
-    if (withFilePage) {
-        station.filePage = StationPage(contest, i, text, PageLinks::kFiles);
+    station.publication.report = SerializeReport(report);
+    if (fileLang) {
+        station.fileText = UbnReport(report, *fileLang);
+        station.filePage = StationPage(report, *fileLang, PageLinks::kFiles);
     }
     return station;
 }
@@ -86,16 +89,17 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     return contest;
 }
 
-void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir) {
+void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir,
+                     Lang lang) {
     // Written beside the earlier outputs, put in place after the publication:
     // a check stopped or failed before it leaves both as they were.
     OutputFolder folder(dir);
     const fs::path root = folder.Staging();
     fs::create_directory(root / "ubn");
     Publication publication;
+    publication.publishedAt = CheckTime();
     publication.results = ResultRows(contest.results);
     publication.resultsCsv = ResultsCsv(publication.results);
-    publication.resultsHtml = ResultsPage(publication.results, PageLinks::kWeb);
     publication.ubnCsv = UbnCsv(contest.logs, contest.results);
     publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
     // The large ubn.csv goes to its file while the rest is rendered and
@@ -105,7 +109,8 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
         std::async(std::launch::async, [&] { WriteFile(root / "ubn.csv", publication.ubnCsv); });
     WriteFile(root / "results.csv", publication.resultsCsv);
     WriteFile(root / "clocks.csv", publication.clocksCsv);
-    WriteFile(root / "results.html", ResultsPage(publication.results, PageLinks::kFiles));
+    WriteFile(root / "results.html",
+              ResultsPage(publication.results, publication.publishedAt, lang, PageLinks::kFiles));
     // The stations a batch at a time, in a pipeline: while one batch's
     // pages are rendered on the other threads, this one (the store's only)
     // reads the next batch's bytes and writes the batch before's files.
@@ -122,7 +127,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     auto writeDone = [&] {
         for (RenderedStation& station : done) {
             const std::string& fileBase = station.publication.fileBase;
-            WriteFile(root / "ubn" / (fileBase + ".txt"), station.publication.ubnText);
+            WriteFile(root / "ubn" / (fileBase + ".txt"), station.fileText);
             WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
             publication.stations.push_back(std::move(station.publication));
         }
@@ -138,7 +143,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
         rendered.assign(raw.size(), RenderedStation());
         rendering = std::async(std::launch::async, [&, first] {
             ParallelFor(raw.size(), [&](std::size_t k) {
-                rendered[k] = RenderStation(contest, first + k, raw[k], PageLinks::kWeb, true);
+                rendered[k] = RenderStation(contest, first + k, raw[k], lang);
             });
         });
         if (first + kBatch < stations) {
@@ -156,17 +161,16 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     folder.PutInPlace();
 }
 
-Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored,
-                              PageLinks links) {
+Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored) {
     Publication publication;
+    publication.publishedAt = CheckTime();
     publication.results = ResultRows(contest.results);
     publication.resultsCsv = ResultsCsv(publication.results);
-    publication.resultsHtml = ResultsPage(publication.results, links);
     publication.ubnCsv = UbnCsv(contest.logs, contest.results);
     publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
     std::vector<RenderedStation> rendered(contest.logs.size());
     ParallelFor(contest.logs.size(), [&](std::size_t i) {
-        rendered[i] = RenderStation(contest, i, stored[i].rawBytes, links, false);
+        rendered[i] = RenderStation(contest, i, stored[i].rawBytes, std::nullopt);
     });
     publication.stations.reserve(rendered.size());
     for (RenderedStation& station : rendered) {

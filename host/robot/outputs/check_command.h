@@ -21,15 +21,19 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules);
 
 // What the check command does after the check: DIR/ubn.csv, results.csv,
 // clocks.csv, results.html and ubn/<CALL>.txt and .html (DIR created when missing), and
-// the publication (with the web's links) into the store, each log's bytes
+// the publication into the store, each log's bytes
 // read once more for its report. The files are written beside the earlier
 // ones and put in place after the publication (OutputFolder). Throws
 // std::runtime_error naming a file that cannot be written, StoreError when
 // the store fails, WorkInterrupted when a signal stopped it: each leaving
 // the earlier files and publication as they were.
-void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir);
+// The files are in `lang`; the store keeps the reports as data, which the
+// web renders in its reader's language.
+void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir,
+                     Lang lang = Lang::kRu);
 
-Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored,
-                              PageLinks links);
+// The publication of a check whose logs are `stored` (parallel to the
+// contest's), checked now.
+Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored);
 
 } // namespace stats::robot

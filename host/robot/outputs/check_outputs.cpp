@@ -1,6 +1,8 @@
 #include "host/robot/outputs/check_outputs.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "base/file_names.h"
@@ -11,11 +13,12 @@
 namespace stats::robot {
 namespace {
 
-// Every participant's text reaches a page through this one function.
-std::string Text(std::string_view participantText) {
+// Every text reaches a page through this one function: the participant's
+// and the messages that quote it alike.
+std::string Text(std::string_view text) {
     // The texts of logs reach here decoded; a category stored before logs
     // were decoded may still be the Windows-1251 the module writes.
-    return logs::IsUtf8(participantText) ? Html(participantText) : HtmlCp1251(participantText);
+    return logs::IsUtf8(text) ? Html(text) : HtmlCp1251(text);
 }
 
 // The lines of a submitted file, line breaks taken off; [0] is line 1.
@@ -42,38 +45,6 @@ std::string_view LineText(const std::vector<std::string_view>& lines, int number
                : std::string_view();
 }
 
-// What a verdict means for the one who reads the report, with its evidence.
-// The check's detail is a phrase, except for BUSTED (the call really worked)
-// and BAD-EXCHANGE (the exchange the other station logged as sent).
-std::string Evidence(const RobotQso& qso, const QsoVerdict& verdict) {
-    const std::string& detail = verdict.detail;
-    const std::string credit = verdict.credited ? "; credited" : "; not credited";
-    switch (verdict.verdict) {
-    case Verdict::kOk:
-        return detail.empty() ? std::string("confirmed")
-                              : "confirmed; the other station's error: " + detail;
-    case Verdict::kDupe:
-        return detail.empty() ? "a repeat within the round" : detail;
-    case Verdict::kBadExchange:
-        return "the other station logged as sent " + detail;
-    case Verdict::kBusted:
-        return "the station worked was " + detail;
-    case Verdict::kXQso: // "X-QSO: not scored", never listed as UNIQUE
-        return "not scored";
-    case Verdict::kNil:
-        return detail.empty() ? "not in the log of " + qso.call : detail;
-    case Verdict::kUnique:
-        return qso.call + " sent no log and appears in no other log" + credit;
-    case Verdict::kNoLog:
-        return qso.call + " sent no log" + credit;
-    case Verdict::kRefused:
-        return detail;
-    case Verdict::kOut:
-        return detail.empty() ? "outside the contest period" : detail;
-    }
-    return detail;
-}
-
 // A QSO line of the contest by its reference; null when there is none.
 const RobotQso* LineAt(const std::vector<SubmittedLog>& logs, const LineRef& ref) {
     if (ref.Empty() || ref.log >= logs.size() || ref.qso >= logs[ref.log].qsos.size()) {
@@ -94,50 +65,23 @@ bool HasTime(const RobotQso& qso) {
     return qso.minutes != kNoTime && qso.minutes != 0;
 }
 
-std::string TimeText(const RobotQso& qso) {
-    return HasTime(qso) ? MinutesText(qso.minutes) : std::string("no time");
+std::string TimeOf(const RobotQso& qso) {
+    return HasTime(qso) ? MinutesText(qso.minutes) : std::string();
 }
 
 // Another log's line as its fields were read, in Cabrillo's order: its
 // text as submitted is in a file this report does not read.
-std::string RenderedLine(const SubmittedLog& log, const RobotQso& qso) {
+std::string RenderedLine(const SubmittedLog& log, const RobotQso& qso, std::string_view time) {
     return (qso.xQso ? "X-QSO: " : "QSO: ") + std::to_string(qso.freqKhz) + ' ' + qso.modeCode +
-           ' ' + TimeText(qso) + ' ' + log.call + ' ' + qso.rstSent + ' ' + qso.exchSent + ' ' +
-           qso.call + ' ' + qso.rstRcvd + ' ' + qso.exchRcvd;
+           ' ' + (time.empty() ? std::string("-") : std::string(time)) + ' ' + log.call + ' ' +
+           qso.rstSent + ' ' + qso.exchSent + ' ' + qso.call + ' ' + qso.rstRcvd + ' ' +
+           qso.exchRcvd;
 }
 
-// One line shown as evidence beneath a station's own line.
-struct EvidenceLine {
-    std::string role;   // "the real partner's line"
-    std::string source; // "R3ABC line 15, 2024-02-18 0906": its log's call, number, time
-    std::string text;   // the line
-};
-
-// The lines that show why a verdict was given, and what to say when the
-// other log holds none (NIL).
-struct EvidenceLines {
-    std::vector<EvidenceLine> lines;
-    std::string none;
-};
-
-const char* RoleOf(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::kBusted:
-        return "the real partner's line";
-    case Verdict::kBadExchange:
-        return "the line it matched";
-    case Verdict::kDupe:
-        return "the earlier line";
-    case Verdict::kNil:
-        return "a line near in time";
-    default:
-        return "the partner's line";
-    }
-}
-
-EvidenceLines EvidenceOf(const CheckedContest& contest, std::size_t station, const RobotQso& qso,
-                         const QsoVerdict& verdict, const std::vector<std::string_view>& ownLines) {
-    EvidenceLines evidence;
+std::vector<ReportEvidence> EvidenceOf(const CheckedContest& contest, std::size_t station,
+                                       const QsoVerdict& verdict,
+                                       const std::vector<std::string_view>& ownLines) {
+    std::vector<ReportEvidence> evidence;
     auto add = [&](const LineRef& ref) {
         const RobotQso* other = LineAt(contest.logs, ref);
         if (other == nullptr) {
@@ -147,38 +91,18 @@ EvidenceLines EvidenceOf(const CheckedContest& contest, std::size_t station, con
         // This log's own earlier line (DUPE) is shown as submitted.
         const std::string_view own =
             ref.log == station ? LineText(ownLines, other->line) : std::string_view();
-        evidence.lines.push_back(
-            {RoleOf(verdict.verdict),
-             log.call + " line " + std::to_string(other->line) + ", " + TimeText(*other),
-             own.empty() ? RenderedLine(log, *other) : std::string(own)});
+        const std::string time = TimeOf(*other);
+        evidence.push_back({log.call, other->line, time,
+                            own.empty() ? RenderedLine(log, *other, time) : std::string(own)});
     };
     if (verdict.verdict == Verdict::kNil) {
         for (const LineRef& ref : verdict.nearest) {
             add(ref);
         }
-        if (evidence.lines.empty()) {
-            evidence.none = "in the log of " + qso.call + ": no line within 30 minutes";
-        }
     } else if (PartnerIsAnotherLine(verdict.verdict) || verdict.verdict == Verdict::kDupe) {
         add(verdict.partner);
     }
     return evidence;
-}
-
-// A clock segment as the report states it.
-std::string SegmentText(const ClockSegment& segment, bool corrected) {
-    const int amount = segment.offsetMinutes < 0 ? -segment.offsetMinutes : segment.offsetMinutes;
-    return "lines " + std::to_string(segment.firstLine) + " to " +
-           std::to_string(segment.lastLine) + ": the log's time " + std::to_string(amount) +
-           (amount == 1 ? " minute " : " minutes ") +
-           (segment.offsetMinutes < 0 ? "behind" : "ahead of") + " its partners', shown by " +
-           std::to_string(segment.partnerLines) +
-           (segment.partnerLines == 1 ? " partner line; " : " partner lines; ") +
-           (corrected ? "corrected" : "not corrected (correct_clock = no)");
-}
-
-std::string Counted(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "YYYY-MM-DD HHMM", as MinutesText writes it, appended without a
@@ -215,18 +139,241 @@ bool WorthNoting(const RobotQso& qso, const QsoVerdict& verdict) {
     return verdict.verdict != Verdict::kOk || !verdict.detail.empty() || !qso.note.empty();
 }
 
-struct Totals {
-    std::map<std::string, int> byVerdict; // by name, for a stable order
-    int penalty = 0;
-};
-
-Totals TotalsOf(const LogResult& result) {
-    Totals totals;
-    for (const QsoVerdict& verdict : result.verdicts) {
-        ++totals.byVerdict[VerdictName(verdict.verdict)];
-        totals.penalty += verdict.penalty;
+Verdict VerdictOfName(std::string_view name) {
+    for (Verdict verdict :
+         {Verdict::kOk, Verdict::kDupe, Verdict::kBadExchange, Verdict::kBusted, Verdict::kNil,
+          Verdict::kUnique, Verdict::kNoLog, Verdict::kRefused, Verdict::kOut, Verdict::kXQso}) {
+        if (name == VerdictName(verdict)) {
+            return verdict;
+        }
     }
-    return totals;
+    return Verdict::kRefused;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+// The check's phrases the reader's language has words for; any other
+// detail is shown as the check wrote it.
+std::string DetailText(Lang lang, const std::string& detail) {
+    constexpr std::string_view kTimeOff = "the other log's time is off by ";
+    if (StartsWith(detail, kTimeOff)) {
+        const std::string rest = detail.substr(kTimeOff.size());
+        const long long minutes = std::atoll(rest.c_str());
+        if (minutes > 0 && rest.find(" minute") != std::string::npos) {
+            return Say(lang, Msg::kEvOtherTimeOff, {Count(lang, minutes, Msg::kCountMinutes)});
+        }
+    }
+    return detail;
+}
+
+// What a verdict means for the one who reads the report. The check's
+// detail is the call that really worked (BUSTED), the exchange the other
+// station logged as sent (BAD-EXCHANGE), the other station's error (OK),
+// the reason (REFUSED) or the log searched (NIL).
+std::string Evidence(Lang lang, const ReportLine& line) {
+    const std::string& detail = line.detail;
+    const std::string credit =
+        "; " +
+        std::string(MessageText(lang, line.credited ? Msg::kEvCredited : Msg::kEvNotCredited));
+    switch (line.verdict) {
+    case Verdict::kOk:
+        return detail.empty() ? Say(lang, Msg::kEvConfirmed)
+                              : Say(lang, Msg::kEvConfirmedOtherError, {DetailText(lang, detail)});
+    case Verdict::kDupe:
+        return Say(lang, Msg::kEvRepeat);
+    case Verdict::kBadExchange:
+        return Say(lang, Msg::kEvBadExchange, {detail});
+    case Verdict::kBusted:
+        return Say(lang, Msg::kEvBusted, {detail});
+    case Verdict::kXQso: // "X-QSO: not scored", never listed as UNIQUE
+        return Say(lang, Msg::kEvNotScored);
+    case Verdict::kNil: {
+        constexpr std::string_view kNotIn = "not in the log of ";
+        if (detail.empty() || StartsWith(detail, kNotIn)) {
+            return Say(lang, Msg::kEvNotInLog,
+                       {detail.empty() ? std::string_view(line.call)
+                                       : std::string_view(detail).substr(kNotIn.size())});
+        }
+        return detail;
+    }
+    case Verdict::kUnique:
+        return Say(lang, Msg::kEvUnique, {line.call}) + credit;
+    case Verdict::kNoLog:
+        return Say(lang, Msg::kEvNoLog, {line.call}) + credit;
+    case Verdict::kRefused:
+        return detail;
+    case Verdict::kOut:
+        return detail.empty() || detail == "outside the contest period"
+                   ? Say(lang, Msg::kEvOutOfPeriod)
+                   : detail;
+    }
+    return detail;
+}
+
+Msg RoleOf(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::kBusted:
+        return Msg::kRoleRealPartner;
+    case Verdict::kBadExchange:
+        return Msg::kRoleMatched;
+    case Verdict::kDupe:
+        return Msg::kRoleEarlier;
+    case Verdict::kNil:
+        return Msg::kRoleNear;
+    default:
+        return Msg::kRolePartner;
+    }
+}
+
+std::string SourceText(Lang lang, const ReportEvidence& evidence) {
+    return Say(lang, Msg::kEvidenceSource,
+               {evidence.call, std::to_string(evidence.line),
+                evidence.time.empty() ? MessageText(lang, Msg::kNoTime)
+                                      : std::string_view(evidence.time)});
+}
+
+// What to say of a NIL whose partner's log holds no line near it.
+std::string NoneNear(Lang lang, const ReportLine& line) {
+    return line.verdict == Verdict::kNil && line.evidence.empty()
+               ? Say(lang, Msg::kNoLineNear, {line.call})
+               : std::string();
+}
+
+// A clock segment as the report states it.
+std::string SegmentText(Lang lang, const ClockSegment& segment, bool corrected) {
+    const int amount = segment.offsetMinutes < 0 ? -segment.offsetMinutes : segment.offsetMinutes;
+    return Say(lang, segment.offsetMinutes < 0 ? Msg::kClockBehind : Msg::kClockAhead,
+               {std::to_string(segment.firstLine), std::to_string(segment.lastLine),
+                Count(lang, amount, Msg::kCountMinutes),
+                Count(lang, segment.partnerLines, Msg::kCountPartnerLines)}) +
+           "; " +
+           std::string(
+               MessageText(lang, corrected ? Msg::kClockCorrected : Msg::kClockNotCorrected));
+}
+
+std::string WhyText(Lang lang, const ReportLine& line) {
+    std::string why = Evidence(lang, line);
+    if (line.penalty != 0) {
+        why += " " + Say(lang, Msg::kWithPenalty, {std::to_string(line.penalty)});
+    }
+    return why;
+}
+
+// The report's rows: a kind, then its fields, tab-separated, with '\\',
+// tab and line breaks escaped.
+void AppendField(std::string& out, std::string_view text) {
+    out += '\t';
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+std::vector<std::string> SplitRow(std::string_view row) {
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (c == '\t') {
+            fields.emplace_back();
+        } else if (c == '\\' && i + 1 < row.size()) {
+            const char next = row[++i];
+            fields.back() += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+long long Number(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+const char* kStyle = R"css(
+:root { --ink: #1d2733; --muted: #5b6776; --line: #d8dee6; --paper: #ffffff; --page: #f3f5f8;
+  --bad: #b3261e; --good: #1e7a3c; }
+* { box-sizing: border-box; }
+body { margin: 0; background: var(--page); color: var(--ink);
+  font: 14px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "DejaVu Sans",
+    sans-serif; }
+main { max-width: 1100px; margin: 0 auto; padding: 22px 18px 40px; }
+h1 { margin: 0 0 4px; font-size: 24px; overflow-wrap: break-word; }
+h2 { margin: 0 0 8px; font-size: 18px; }
+.lead { margin: 0 0 12px; color: var(--muted); }
+.top { display: flex; flex-wrap: wrap; justify-content: space-between; gap: 6px 16px; margin: 0 0 8px; }
+.top .lang { margin-left: auto; }
+section { margin: 14px 0 0; padding: 18px 22px; border: 1px solid var(--line); border-radius: 12px;
+  background: var(--paper); }
+table { border-collapse: collapse; }
+.data th, .data td { padding: 5px 10px; border-bottom: 1px solid var(--line); text-align: left;
+  vertical-align: top; }
+.data thead th { border-bottom: 2px solid var(--line); color: var(--muted); font-size: 12px;
+  font-weight: 600; }
+.data .n { text-align: right; }
+code { font: 12px/1.4 ui-monospace, "DejaVu Sans Mono", monospace; white-space: break-spaces;
+  overflow-wrap: anywhere; }
+.qso code { display: block; }
+.lines { margin: 0; padding: 0; list-style: none; display: grid; gap: 10px; }
+.qso { padding: 10px 12px; border: 1px solid var(--line); border-radius: 10px; }
+.qso-head { display: flex; flex-wrap: wrap; gap: 4px 12px; align-items: baseline; margin: 0 0 4px; }
+.line-no { color: var(--muted); font-size: 12px; }
+.verdict { font-weight: 700; }
+.verdict.lost { color: var(--bad); }
+.verdict.kept { color: var(--good); }
+.remarks { color: var(--bad); }
+.why { margin: 4px 0 0; overflow-wrap: anywhere; }
+.other { margin: 6px 0 0 14px; color: var(--muted); font-size: 12px; overflow-wrap: anywhere; }
+.note { margin: 4px 0 0; color: var(--muted); font-size: 12px; overflow-wrap: anywhere; }
+.clock { margin: 0; padding-left: 20px; }
+a { color: #1a56a8; }
+footer { margin: 18px 0 0; color: var(--muted); font-size: 12px; }
+@media (max-width: 640px) {
+  main { padding: 12px 8px 28px; }
+  section { padding: 12px 12px; }
+  .results thead { display: none; }
+  .results, .results tbody { display: block; }
+  .results tr { display: grid; grid-template-columns: 1fr 1fr; gap: 2px 12px; padding: 8px 0;
+    border-bottom: 1px solid var(--line); }
+  .results td { border: 0; padding: 0; text-align: left; }
+  .results td.n { text-align: left; }
+  .results td::before { content: attr(data-label) ": "; color: var(--muted); font-size: 12px; }
+}
+)css";
+
+std::string PageHead(Lang lang, const std::string& title) {
+    return std::string("<!DOCTYPE html>\n<html lang=\"") + LangCode(lang) +
+           "\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
+           title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+}
+
+std::string PageFoot(Lang lang) {
+    return "<footer>" + Text(MessageText(lang, Msg::kFooter)) +
+           "</footer>\n</main>\n</body>\n</html>\n";
+}
+
+// The row above a page's heading: a link onward, and on the web the other
+// language.
+std::string TopLinks(Lang lang, PageLinks links, const std::string& onward,
+                     std::string_view address) {
+    return "<nav class=\"top\">" + onward +
+           (links == PageLinks::kWeb ? LanguageSwitch(lang, address) : std::string()) + "</nav>\n";
 }
 
 std::string ResultsAddress(PageLinks links) {
@@ -238,89 +385,37 @@ std::string StationAddress(const std::string& call, PageLinks links) {
                                       : "/ubn/" + StationFileBase(call);
 }
 
-const char* kStyle = R"css(
-:root { --ink: #1d2733; --muted: #5b6776; --line: #d8dee6; --paper: #ffffff; --page: #f3f5f8;
-  --bad: #b3261e; --good: #1e7a3c; }
-* { box-sizing: border-box; }
-body { margin: 0; background: var(--page); color: var(--ink);
-  font: 14px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, sans-serif; }
-main { max-width: 1100px; margin: 0 auto; padding: 22px 18px 40px; }
-h1 { margin: 0 0 4px; font-size: 24px; }
-h2 { margin: 0 0 8px; font-size: 18px; }
-.lead { margin: 0 0 12px; color: var(--muted); }
-section { margin: 14px 0 0; padding: 18px 22px; border: 1px solid var(--line); border-radius: 12px;
-  background: var(--paper); overflow-x: auto; }
-table { border-collapse: collapse; }
-.data th, .data td { padding: 5px 10px; border-bottom: 1px solid var(--line); text-align: left;
-  vertical-align: top; }
-.data thead th { border-bottom: 2px solid var(--line); color: var(--muted); font-size: 12px;
-  font-weight: 600; white-space: nowrap; }
-.data .n { text-align: right; }
-.data code { white-space: pre; font-size: 12px; }
-.verdict { font-weight: 700; white-space: nowrap; }
-.verdict.lost { color: var(--bad); }
-.verdict.kept { color: var(--good); }
-.other { margin: 4px 0 0 14px; color: var(--muted); font-size: 12px; }
-.note { margin: 4px 0 0; color: var(--muted); font-size: 12px; }
-.clock { margin: 0; padding-left: 20px; }
-a { color: #1a56a8; }
-footer { margin: 18px 0 0; color: var(--muted); font-size: 12px; }
-)css";
-
-std::string PageHead(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
-           title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+// One listed line as a card: the line as submitted, the verdict and why,
+// then the lines that show it.
+std::string LineCard(Lang lang, const ReportLine& line) {
+    std::string html = "<li class=\"qso\"><div class=\"qso-head\"><span class=\"line-no\">" +
+                       Text(Say(lang, Msg::kLineLabel, {std::to_string(line.line)})) +
+                       "</span><span class=\"verdict " + (line.credited ? "kept" : "lost") + "\">" +
+                       VerdictName(line.verdict) + "</span></div><code>" + Text(line.text) +
+                       "</code><p class=\"why\">" + Text(WhyText(lang, line)) + "</p>";
+    if (!line.note.empty()) {
+        html += "<p class=\"note\">" + Text(Say(lang, Msg::kReadAs, {line.note})) + "</p>";
+    }
+    const std::string role(MessageText(lang, RoleOf(line.verdict)));
+    for (const ReportEvidence& evidence : line.evidence) {
+        html += "<div class=\"other\">" + Text(role) + ": " + Text(SourceText(lang, evidence)) +
+                "<br/><code>" + Text(evidence.text) + "</code></div>";
+    }
+    const std::string none = NoneNear(lang, line);
+    if (!none.empty()) {
+        html += "<div class=\"other\">" + Text(none) + "</div>";
+    }
+    return html + "</li>\n";
 }
 
-const char* kPageFoot = "<footer>Written by stats-robot from the submitted logs, scored by the "
-                        "contest's rules.</footer>\n</main>\n</body>\n</html>\n";
-
-// The lines the evidence shows, beneath a station's own line on its page.
-std::string EvidenceHtml(const EvidenceLines& evidence) {
-    std::string html;
-    for (const EvidenceLine& line : evidence.lines) {
-        html += "<div class=\"other\">" + Text(line.role) + ": " + Text(line.source) +
-                "<br/><code>" + Text(line.text) + "</code></div>";
-    }
-    if (!evidence.none.empty()) {
-        html += "<div class=\"other\">" + Text(evidence.none) + "</div>";
-    }
-    return html;
-}
-
-std::string VerdictRows(const CheckedContest& contest, std::size_t station,
-                        const std::vector<std::string_view>& lines, bool counted) {
-    const SubmittedLog& log = contest.logs[station];
-    const LogResult& result = contest.results[station];
-    std::string rows;
-    for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
-        const QsoVerdict& verdict = result.verdicts[i];
-        const RobotQso& qso = log.qsos[i];
-        if (verdict.credited != counted || (counted && !WorthNoting(qso, verdict))) {
-            continue;
+std::string LineCards(Lang lang, const StationReport& report, bool counted) {
+    std::string cards;
+    for (const ReportLine& line : report.lines) {
+        if (line.credited == counted) {
+            cards += LineCard(lang, line);
         }
-        std::string evidence = Text(Evidence(qso, verdict));
-        if (verdict.penalty != 0) {
-            evidence += " (penalty " + std::to_string(verdict.penalty) + ")";
-        }
-        if (!qso.note.empty()) {
-            evidence += "<div class=\"note\">Read as: " + Text(qso.note) + "</div>";
-        }
-        rows += "<tr><td class=\"n\">" + std::to_string(qso.line) + "</td><td><code>" +
-                Text(LineText(lines, qso.line)) + "</code>" +
-                EvidenceHtml(EvidenceOf(contest, station, qso, verdict, lines)) +
-                "</td><td class=\"verdict " + (counted ? "kept" : "lost") + "\">" +
-                VerdictName(verdict.verdict) + "</td><td>" + evidence + "</td></tr>\n";
     }
-    return rows;
-}
-
-std::string VerdictTable(const std::string& rows) {
-    return "<table class=\"data\"><thead><tr><th class=\"n\">Line</th><th>QSO line as "
-           "submitted, and the other line that shows the verdict</th><th>Verdict</th>"
-           "<th>Evidence</th></tr></thead>\n<tbody>\n" +
-           rows + "</tbody></table>\n";
+    return cards.empty() ? cards : "<ol class=\"lines\">\n" + cards + "</ol>\n";
 }
 
 // A log's rows of ubn.csv.
@@ -430,12 +525,13 @@ std::vector<ResultRow> ResultRows(const std::vector<LogResult>& results) {
     std::vector<ResultRow> rows;
     rows.reserve(results.size());
     for (const LogResult& result : results) {
-        rows.push_back({result.call, result.category, result.qsos, result.confirmed,
-                        result.credited, result.claimed, result.score});
+        rows.push_back({result.call, CategoryShown(result), result.qsos, result.confirmed,
+                        result.credited, result.claimed, result.score,
+                        std::string(RankingSection(result)), RankingRemarks(result)});
     }
     std::sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
-        if (a.category != b.category) {
-            return a.category < b.category;
+        if (a.section != b.section) {
+            return SectionOrder(a.section) < SectionOrder(b.section);
         }
         if (a.score != b.score) {
             return a.score > b.score;
@@ -446,151 +542,358 @@ std::vector<ResultRow> ResultRows(const std::vector<LogResult>& results) {
 }
 
 std::string ResultsCsv(const std::vector<ResultRow>& rows) {
-    std::string csv = "station,category,qsos,confirmed,credited,claimed,score\n";
+    std::string csv = "station,category,qsos,confirmed,credited,claimed,score,remarks\n";
     for (const ResultRow& row : rows) {
+        if (row.section == kChecklogSection) {
+            continue; // listed on the page, never ranked
+        }
         csv += CsvField(row.station) + ',' + CsvField(row.category) + ',' +
                std::to_string(row.qsos) + ',' + std::to_string(row.confirmed) + ',' +
                std::to_string(row.credited) + ',' + CsvField(row.claimed) + ',' +
-               std::to_string(row.score) + '\n';
+               std::to_string(row.score) + ',' + CsvField(row.remarks) + '\n';
     }
     return csv;
 }
 
-std::string UbnReport(const CheckedContest& contest, std::size_t station,
-                      std::string_view logText) {
+StationReport BuildStationReport(const CheckedContest& contest, std::size_t station,
+                                 std::string_view logText) {
     const SubmittedLog& log = contest.logs.at(station);
     const LogResult& result = contest.results.at(station);
     const std::vector<std::string_view> lines = LinesOf(logText);
-    std::string lost;
-    std::string noted;
-    for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
+    StationReport report;
+    report.call = log.call;
+    report.category = CategoryShown(result);
+    report.remarks = RankingRemarks(result);
+    report.claimed = result.claimed;
+    report.qsos = static_cast<long long>(result.qsos);
+    report.xQsos = static_cast<long long>(result.xQsos);
+    report.confirmed = static_cast<long long>(result.confirmed);
+    report.credited = static_cast<long long>(result.credited);
+    report.score = result.score;
+    report.clock = result.clock;
+    report.clockCorrected = contest.rules.correctClock;
+    std::map<std::string, long long> byVerdict; // by name, for a stable order
+    for (std::size_t i = 0; i < result.verdicts.size(); ++i) {
         const QsoVerdict& verdict = result.verdicts[i];
+        ++byVerdict[VerdictName(verdict.verdict)];
+        report.penalty += verdict.penalty;
+        if (i >= log.qsos.size()) {
+            continue;
+        }
         const RobotQso& qso = log.qsos[i];
         if (verdict.credited && !WorthNoting(qso, verdict)) {
             continue;
         }
-        std::string entry = "line " + std::to_string(qso.line) + ": " +
-                            std::string(LineText(lines, qso.line)) + "\n  " +
-                            VerdictName(verdict.verdict) + ": " + Evidence(qso, verdict);
-        if (verdict.penalty != 0) {
-            entry += " (penalty " + std::to_string(verdict.penalty) + ")";
-        }
-        entry += "\n";
-        if (!qso.note.empty()) {
-            entry += "  read as: " + qso.note + "\n";
-        }
-        const EvidenceLines evidence = EvidenceOf(contest, station, qso, verdict, lines);
-        for (const EvidenceLine& line : evidence.lines) {
-            entry += "  " + line.role + ", " + line.source + ":\n    " + line.text + "\n";
-        }
-        if (!evidence.none.empty()) {
-            entry += "  " + evidence.none + "\n";
-        }
-        (verdict.credited ? noted : lost) += entry;
+        ReportLine line;
+        line.line = qso.line;
+        line.text = std::string(LineText(lines, qso.line));
+        line.verdict = verdict.verdict;
+        line.credited = verdict.credited;
+        line.penalty = verdict.penalty;
+        line.call = qso.call;
+        line.detail = verdict.detail;
+        line.note = qso.note;
+        line.evidence = EvidenceOf(contest, station, verdict, lines);
+        report.lines.push_back(std::move(line));
     }
-    const Totals totals = TotalsOf(result);
-    std::string report = "UBN report of " + log.call + "\n";
-    report += "Category: " + result.category + "\n";
-    report += "Clock:";
-    if (result.clock.empty()) {
-        report += " no error found\n";
-    } else {
-        report += "\n";
-        for (const ClockSegment& segment : result.clock) {
-            report += "  " + SegmentText(segment, contest.rules.correctClock) + "\n";
-        }
-    }
-    report += "\nQSO lines that did not count:\n" + (lost.empty() ? "none\n" : lost);
-    if (!noted.empty()) {
-        report += "\nQSO lines that counted, for your information:\n" + noted;
-    }
-    report += "\nTotals: " + Counted(result.qsos, "QSO line", "QSO lines") + ", " +
-              Counted(result.xQsos, "X-QSO line", "X-QSO lines") + ", " +
-              std::to_string(result.confirmed) + " confirmed, " + std::to_string(result.credited) +
-              " credited";
-    for (const auto& [name, count] : totals.byVerdict) {
-        report += ", " + std::to_string(count) + " " + name;
-    }
-    report += "\nPenalty: " + std::to_string(totals.penalty) + " points\n";
-    report += "Claimed score: " + (result.claimed.empty() ? std::string("none") : result.claimed) +
-              "\nFinal score: " + std::to_string(result.score) + "\n";
+    report.byVerdict.assign(byVerdict.begin(), byVerdict.end());
     return report;
 }
 
-std::string StationPage(const CheckedContest& contest, std::size_t station,
-                        std::string_view logText, PageLinks links) {
-    const SubmittedLog& log = contest.logs.at(station);
-    const LogResult& result = contest.results.at(station);
-    const std::vector<std::string_view> lines = LinesOf(logText);
-    const Totals totals = TotalsOf(result);
-    std::string page = PageHead(Text(log.call) + " UBN report");
-    page += "<p><a href=\"" + ResultsAddress(links) + "\">All results</a></p>\n";
-    page += "<h1>" + Text(log.call) + "</h1>\n<p class=\"lead\">" +
-            Text(result.category.empty() ? "no category" : result.category) + ".</p>\n";
-    page += "<section><h2>Score</h2><table class=\"data\"><tbody>\n";
+std::string SerializeReport(const StationReport& report) {
+    std::string out = "report";
+    for (const std::string* text : {&report.call, &report.category, &report.claimed}) {
+        AppendField(out, *text);
+    }
+    for (long long n : {report.qsos, report.xQsos, report.confirmed, report.credited, report.score,
+                        report.penalty, static_cast<long long>(report.clockCorrected)}) {
+        AppendField(out, std::to_string(n));
+    }
+    out += '\n';
+    if (!report.remarks.empty()) {
+        out += "remarks";
+        AppendField(out, report.remarks);
+        out += '\n';
+    }
+    for (const auto& [name, count] : report.byVerdict) {
+        out += "verdict";
+        AppendField(out, name);
+        AppendField(out, std::to_string(count));
+        out += '\n';
+    }
+    for (const ClockSegment& segment : report.clock) {
+        out += "clock";
+        for (int n :
+             {segment.firstLine, segment.lastLine, segment.offsetMinutes, segment.partnerLines}) {
+            AppendField(out, std::to_string(n));
+        }
+        out += '\n';
+    }
+    for (const ReportLine& line : report.lines) {
+        out += "line";
+        AppendField(out, std::to_string(line.line));
+        AppendField(out, VerdictName(line.verdict));
+        AppendField(out, line.credited ? "1" : "0");
+        AppendField(out, std::to_string(line.penalty));
+        for (const std::string* text : {&line.call, &line.detail, &line.note, &line.text}) {
+            AppendField(out, *text);
+        }
+        out += '\n';
+        for (const ReportEvidence& evidence : line.evidence) {
+            out += "evidence";
+            AppendField(out, evidence.call);
+            AppendField(out, std::to_string(evidence.line));
+            AppendField(out, evidence.time);
+            AppendField(out, evidence.text);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::optional<StationReport> ParseReport(std::string_view text) {
+    StationReport report;
+    bool head = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::vector<std::string> f = SplitRow(text.substr(at, end - at));
+        at = end + 1;
+        const std::string& kind = f[0];
+        if (kind == "report" && f.size() == 11) {
+            report.call = f[1];
+            report.category = f[2];
+            report.claimed = f[3];
+            report.qsos = Number(f[4]);
+            report.xQsos = Number(f[5]);
+            report.confirmed = Number(f[6]);
+            report.credited = Number(f[7]);
+            report.score = Number(f[8]);
+            report.penalty = Number(f[9]);
+            report.clockCorrected = f[10] == "1";
+            head = true;
+        } else if (kind == "remarks" && f.size() == 2) {
+            report.remarks = f[1];
+        } else if (kind == "verdict" && f.size() == 3) {
+            report.byVerdict.emplace_back(f[1], Number(f[2]));
+        } else if (kind == "clock" && f.size() == 5) {
+            report.clock.push_back({static_cast<int>(Number(f[1])), static_cast<int>(Number(f[2])),
+                                    static_cast<int>(Number(f[3])),
+                                    static_cast<int>(Number(f[4]))});
+        } else if (kind == "line" && f.size() == 9) {
+            ReportLine line;
+            line.line = static_cast<int>(Number(f[1]));
+            line.verdict = VerdictOfName(f[2]);
+            line.credited = f[3] == "1";
+            line.penalty = static_cast<int>(Number(f[4]));
+            line.call = f[5];
+            line.detail = f[6];
+            line.note = f[7];
+            line.text = f[8];
+            report.lines.push_back(std::move(line));
+        } else if (kind == "evidence" && f.size() == 5 && !report.lines.empty()) {
+            report.lines.back().evidence.push_back(
+                {f[1], static_cast<int>(Number(f[2])), f[3], f[4]});
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!head) {
+        return std::nullopt;
+    }
+    return report;
+}
+
+std::string UbnReport(const StationReport& report, Lang lang) {
+    std::string lost;
+    std::string noted;
+    for (const ReportLine& line : report.lines) {
+        std::string entry = Say(lang, Msg::kLineLabel, {std::to_string(line.line)}) + ": " +
+                            line.text + "\n  " + VerdictName(line.verdict) + ": " +
+                            WhyText(lang, line) + "\n";
+        if (!line.note.empty()) {
+            entry += "  " + Say(lang, Msg::kReadAs, {line.note}) + "\n";
+        }
+        const std::string_view role = MessageText(lang, RoleOf(line.verdict));
+        for (const ReportEvidence& evidence : line.evidence) {
+            entry += "  " + std::string(role) + ", " + SourceText(lang, evidence) + ":\n    " +
+                     evidence.text + "\n";
+        }
+        const std::string none = NoneNear(lang, line);
+        if (!none.empty()) {
+            entry += "  " + none + "\n";
+        }
+        (line.credited ? noted : lost) += entry;
+    }
+    const auto label = [lang](Msg msg) { return std::string(MessageText(lang, msg)) + ":"; };
+    std::string text = Say(lang, Msg::kReportTitle, {report.call}) + "\n";
+    text += label(Msg::kCategoryLabel) + " " + report.category + "\n";
+    if (!report.remarks.empty()) {
+        text += label(Msg::kRemarksLabel) + " " + report.remarks + "\n";
+    }
+    text += label(Msg::kClockLabel);
+    if (report.clock.empty()) {
+        text += " " + std::string(MessageText(lang, Msg::kClockNoError)) + "\n";
+    } else {
+        text += "\n";
+        for (const ClockSegment& segment : report.clock) {
+            text += "  " + SegmentText(lang, segment, report.clockCorrected) + "\n";
+        }
+    }
+    text += "\n" + label(Msg::kLostHeading) + "\n" +
+            (lost.empty() ? std::string(MessageText(lang, Msg::kNone)) + "\n" : lost);
+    if (!noted.empty()) {
+        text += "\n" + label(Msg::kNotedHeading) + "\n" + noted;
+    }
+    text += "\n" + label(Msg::kTotalsLabel) + " " + Count(lang, report.qsos, Msg::kCountQsoLines) +
+            ", " + Count(lang, report.xQsos, Msg::kCountXQsoLines) + ", " +
+            Say(lang, Msg::kTotalsConfirmed, {std::to_string(report.confirmed)}) + ", " +
+            Say(lang, Msg::kTotalsCredited, {std::to_string(report.credited)});
+    for (const auto& [name, count] : report.byVerdict) {
+        text += ", " + std::to_string(count) + " " + name;
+    }
+    text += "\n" + label(Msg::kPenaltyLabel) + " " +
+            Say(lang, Msg::kPenaltyPoints, {std::to_string(report.penalty)}) + "\n";
+    text += label(Msg::kClaimedScoreLabel) + " " +
+            (report.claimed.empty() ? std::string(MessageText(lang, Msg::kNone)) : report.claimed) +
+            "\n" + label(Msg::kFinalScoreLabel) + " " + std::to_string(report.score) + "\n";
+    return text;
+}
+
+std::string StationPage(const StationReport& report, Lang lang, PageLinks links) {
+    const auto say = [lang](Msg msg) { return Text(MessageText(lang, msg)); };
+    std::string page = PageHead(lang, Text(Say(lang, Msg::kPageTitle, {report.call})));
+    page += TopLinks(lang, links,
+                     "<a href=\"" + ResultsAddress(links) + "\">" + say(Msg::kAllResults) + "</a>",
+                     "/ubn/" + StationFileBase(report.call));
+    page += "<h1>" + Text(report.call) + "</h1>\n<p class=\"lead\">" +
+            Text(report.category.empty() ? std::string(MessageText(lang, Msg::kNoCategory))
+                                         : report.category) +
+            "</p>\n";
+    if (!report.remarks.empty()) {
+        page += "<p class=\"remarks\" id=\"remarks\">" + say(Msg::kRemarksLabel) + ": " +
+                Text(report.remarks) + "</p>\n";
+    }
+    page += "<section><h2>" + say(Msg::kScoreHeading) + "</h2><table class=\"data\"><tbody>\n";
     auto row = [&page](const std::string& name, const std::string& value) {
         page += "<tr><th>" + name + "</th><td class=\"n\">" + value + "</td></tr>\n";
     };
-    row("QSO lines", std::to_string(result.qsos));
-    row("X-QSO lines", std::to_string(result.xQsos));
-    row("Confirmed", std::to_string(result.confirmed));
-    row("Credited", std::to_string(result.credited));
-    for (const auto& [name, count] : totals.byVerdict) {
-        row(name, std::to_string(count));
+    row(say(Msg::kQsoLinesLabel), std::to_string(report.qsos));
+    row(say(Msg::kXQsoLinesLabel), std::to_string(report.xQsos));
+    row(say(Msg::kConfirmedLabel), std::to_string(report.confirmed));
+    row(say(Msg::kCreditedLabel), std::to_string(report.credited));
+    for (const auto& [name, count] : report.byVerdict) {
+        row(Text(name), std::to_string(count));
     }
-    row("Penalty", std::to_string(totals.penalty));
-    row("Claimed score", Text(result.claimed.empty() ? "none" : result.claimed));
-    row("Final score", std::to_string(result.score));
+    row(say(Msg::kPenaltyLabel), std::to_string(report.penalty));
+    row(say(Msg::kClaimedScoreLabel),
+        report.claimed.empty() ? say(Msg::kNone) : Text(report.claimed));
+    row(say(Msg::kFinalScoreLabel), std::to_string(report.score));
     page += "</tbody></table></section>\n";
-    page += "<section><h2>Clock</h2>\n";
-    if (result.clock.empty()) {
-        page += "<p class=\"lead\">No clock error found.</p>\n";
+    page += "<section><h2>" + say(Msg::kClockLabel) + "</h2>\n";
+    if (report.clock.empty()) {
+        page += "<p class=\"lead\">" + say(Msg::kClockNoErrorSentence) + "</p>\n";
     } else {
         page += "<ul class=\"clock\">\n";
-        for (const ClockSegment& segment : result.clock) {
-            page += "<li>" + Text(SegmentText(segment, contest.rules.correctClock)) + "</li>\n";
+        for (const ClockSegment& segment : report.clock) {
+            page += "<li>" + Text(SegmentText(lang, segment, report.clockCorrected)) + "</li>\n";
         }
         page += "</ul>\n";
     }
     page += "</section>\n";
-    const std::string lost = VerdictRows(contest, station, lines, false);
-    page += "<section><h2>QSO lines that did not count</h2>\n" +
-            (lost.empty() ? std::string("<p class=\"lead\">None.</p>\n") : VerdictTable(lost)) +
+    const std::string lost = LineCards(lang, report, false);
+    page += "<section id=\"lost\"><h2>" + say(Msg::kLostHeading) + "</h2>\n" +
+            (lost.empty() ? "<p class=\"lead\">" + say(Msg::kNoneSentence) + "</p>\n" : lost) +
             "</section>\n";
-    const std::string noted = VerdictRows(contest, station, lines, true);
+    const std::string noted = LineCards(lang, report, true);
     if (!noted.empty()) {
-        page += "<section><h2>QSO lines that counted, for your information</h2>\n" +
-                VerdictTable(noted) + "</section>\n";
+        page += "<section id=\"noted\"><h2>" + say(Msg::kNotedHeading) + "</h2>\n" + noted +
+                "</section>\n";
     }
-    return page + kPageFoot;
+    return page + PageFoot(lang);
 }
 
-std::string ResultsPage(const std::vector<ResultRow>& rows, PageLinks links) {
-    std::string page = PageHead("Results");
-    page += "<h1>Results</h1>\n<p class=\"lead\">" + std::to_string(rows.size()) +
-            (rows.size() == 1 ? " log" : " logs") +
-            " checked. Each call leads to its UBN report. Confirmed: the QSO lines the other "
-            "log confirmed; credited: the lines the score uses.</p>\n";
+std::string ResultsPage(const std::vector<ResultRow>& rows, std::string_view checkedAt, Lang lang,
+                        PageLinks links) {
+    const auto say = [lang](Msg msg) { return Text(MessageText(lang, msg)); };
+    std::string page = PageHead(lang, say(Msg::kResultsTitle));
+    page += TopLinks(lang, links, "", "/results");
+    page += "<h1>" + say(Msg::kResultsTitle) + "</h1>\n<p class=\"lead\">" +
+            Text(Say(lang, Msg::kResultsLead,
+                     {Count(lang, static_cast<long long>(rows.size()), Msg::kCountLogs)}));
+    if (!checkedAt.empty()) {
+        page +=
+            " <span id=\"checked-at\">" + Text(Say(lang, Msg::kCheckedAt, {checkedAt})) + "</span>";
+    }
+    page += "</p>\n";
+    const std::string place = say(Msg::kPlaceLabel), call = say(Msg::kCallLabel),
+                      qsos = say(Msg::kQsoLinesLabel), confirmed = say(Msg::kConfirmedLabel),
+                      credited = say(Msg::kCreditedLabel), claimed = say(Msg::kClaimedLabel),
+                      score = say(Msg::kScoreLabel);
+    const auto cell = [](const std::string& label, const std::string& html) {
+        return "<td class=\"n\" data-label=\"" + label + "\">" + html + "</td>";
+    };
     for (std::size_t at = 0; at < rows.size();) {
+        const std::string section = rows[at].section;
         const std::string& category = rows[at].category;
-        page += "<section><h2>" + Text(category.empty() ? "No category" : category) +
-                "</h2>\n<table class=\"data\"><thead><tr><th class=\"n\">Place</th><th>Call</th>"
-                "<th class=\"n\">QSO lines</th><th class=\"n\">Confirmed</th><th class=\"n\">"
-                "Credited</th><th class=\"n\">Claimed</th><th class=\"n\">Score</th></tr></thead>"
-                "\n<tbody>\n";
-        for (int place = 1; at < rows.size() && rows[at].category == category; ++at, ++place) {
+        const bool other = section == kOtherSection, checklogs = section == kChecklogSection;
+        page +=
+            "<section><h2>" +
+            (other       ? say(Msg::kOtherCategories)
+             : checklogs ? say(Msg::kChecklogs)
+                         : Text(category.empty() ? std::string(MessageText(lang, Msg::kNoCategory))
+                                                 : category)) +
+            "</h2>\n<table class=\"data results\"><thead><tr><th class=\"n\">" + place +
+            "</th><th>" + call + "</th><th class=\"n\">" + qsos + "</th><th class=\"n\">" +
+            confirmed + "</th><th class=\"n\">" + credited + "</th><th class=\"n\">" + claimed +
+            "</th><th class=\"n\">" + score + "</th></tr></thead>\n<tbody>\n";
+        for (int n = 1; at < rows.size() && rows[at].section == section; ++at, ++n) {
             const ResultRow& row = rows[at];
-            page += "<tr><td class=\"n\">" + std::to_string(place) + "</td><td><a href=\"" +
-                    Text(StationAddress(row.station, links)) + "\">" + Text(row.station) +
-                    "</a></td><td class=\"n\">" + std::to_string(row.qsos) +
-                    "</td><td class=\"n\">" + std::to_string(row.confirmed) +
-                    "</td><td class=\"n\">" + std::to_string(row.credited) +
-                    "</td><td class=\"n\">" + Text(row.claimed) + "</td><td class=\"n\">" +
-                    std::to_string(row.score) + "</td></tr>\n";
+            // Among the other categories each log's own shows beneath its call, as do remarks.
+            std::string below;
+            if (other) {
+                below +=
+                    "<div class=\"note\">" +
+                    Text(row.category.empty() ? std::string(MessageText(lang, Msg::kNoCategory))
+                                              : row.category) +
+                    "</div>";
+            }
+            if (!row.remarks.empty()) {
+                below += "<div class=\"note remarks\">" + Text(row.remarks) + "</div>";
+            }
+            page += "<tr>" + cell(place, checklogs ? std::string() : std::to_string(n)) +
+                    "<td data-label=\"" + call + "\"><a href=\"" +
+                    Text(StationAddress(row.station, links)) + "\">" + Text(row.station) + "</a>" +
+                    below + "</td>" + cell(qsos, std::to_string(row.qsos)) +
+                    cell(confirmed, std::to_string(row.confirmed)) +
+                    cell(credited, std::to_string(row.credited)) +
+                    cell(claimed, Text(row.claimed)) + cell(score, std::to_string(row.score)) +
+                    "</tr>\n";
         }
         page += "</tbody></table></section>\n";
     }
-    return page + kPageFoot;
+    return page + PageFoot(lang);
+}
+
+std::string LanguageSwitch(Lang lang, std::string_view address) {
+    const Lang other = lang == Lang::kRu ? Lang::kEn : Lang::kRu;
+    return std::string("<a class=\"lang\" id=\"lang-switch\" href=\"") + Text(address) +
+           "?lang=" + LangCode(other) + "\" hreflang=\"" + LangCode(other) + "\" lang=\"" +
+           LangCode(other) + "\">" + Text(MessageText(other, Msg::kLanguageName)) + "</a>";
+}
+
+std::string CheckTime() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != 0) {
+        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
 }
 
 } // namespace stats::robot

@@ -33,7 +33,6 @@ CREATE TABLE IF NOT EXISTS counting (
 CREATE TABLE IF NOT EXISTS publication (
     id           INTEGER PRIMARY KEY CHECK (id = 1),
     published_at TEXT NOT NULL,
-    results_html TEXT NOT NULL,
     results_csv  TEXT NOT NULL,
     ubn_csv      TEXT NOT NULL,
     clocks_csv   TEXT NOT NULL DEFAULT ''
@@ -46,13 +45,14 @@ CREATE TABLE IF NOT EXISTS publication_results (
     confirmed INTEGER NOT NULL,
     credited  INTEGER NOT NULL DEFAULT 0,
     claimed   TEXT NOT NULL,
-    score     INTEGER NOT NULL
+    score     INTEGER NOT NULL,
+    section   TEXT NOT NULL DEFAULT '',
+    remarks   TEXT NOT NULL DEFAULT ''
 );
 CREATE TABLE IF NOT EXISTS publication_stations (
     file_base TEXT PRIMARY KEY,
     call      TEXT NOT NULL,
-    ubn_text  TEXT NOT NULL,
-    page_html TEXT NOT NULL
+    report    TEXT NOT NULL
 );
 )sql";
 
@@ -181,12 +181,14 @@ bool HasColumn(sqlite3* db, const char* table, const char* column) {
     return find.Step();
 }
 
-// A store written before results had `credited` and checks a clocks.csv
-// gains their columns; its publication stays readable until the next
-// check replaces it. Its `confirmed` counted what the score used.
+// A store written before results had `credited`, a section and remarks and
+// checks a clocks.csv gains their columns; its publication stays readable
+// until the next check replaces it. Its `confirmed` counted what the score
+// used; its rows had no section.
 void AddPublicationColumns(sqlite3* db) {
     if (HasColumn(db, "publication_results", "credited") &&
-        HasColumn(db, "publication", "clocks_csv")) {
+        HasColumn(db, "publication", "clocks_csv") &&
+        HasColumn(db, "publication_results", "remarks")) {
         return; // the usual case: no write lock taken at every opening
     }
     WriteTransaction transaction(db); // then asked again, another process may have been first
@@ -196,6 +198,33 @@ void AddPublicationColumns(sqlite3* db) {
     }
     if (!HasColumn(db, "publication", "clocks_csv")) {
         Execute(db, "ALTER TABLE publication ADD COLUMN clocks_csv TEXT NOT NULL DEFAULT ''");
+    }
+    if (!HasColumn(db, "publication_results", "remarks")) {
+        Execute(db, "ALTER TABLE publication_results ADD COLUMN section TEXT NOT NULL DEFAULT ''; "
+                    "ALTER TABLE publication_results ADD COLUMN remarks TEXT NOT NULL DEFAULT ''");
+    }
+    transaction.Commit();
+}
+
+// A store whose publication held rendered pages (in one language: the
+// results' HTML and a page a station) drops them: its results stay
+// published; its stations' reports, which were pages only, come with the
+// next check.
+void DropRenderedPages(sqlite3* db) {
+    const auto rendered = [db] {
+        return HasColumn(db, "publication", "results_html") ||
+               HasColumn(db, "publication_stations", "page_html");
+    };
+    if (!rendered()) {
+        return;
+    }
+    WriteTransaction transaction(db);
+    if (HasColumn(db, "publication", "results_html")) {
+        Execute(db, "ALTER TABLE publication DROP COLUMN results_html");
+    }
+    if (HasColumn(db, "publication_stations", "page_html")) {
+        Execute(db, "DROP TABLE publication_stations");
+        Execute(db, kSchema);
     }
     transaction.Commit();
 }
@@ -261,6 +290,7 @@ LogStore LogStore::Open(const std::string& path, bool* created) {
         Execute(state->db, "PRAGMA synchronous = NORMAL");
         Execute(state->db, "PRAGMA foreign_keys = ON");
         Execute(state->db, kSchema);
+        DropRenderedPages(state->db);
         AddPublicationColumns(state->db);
     } catch (const StoreError& e) {
         throw StoreError("cannot open the store " + path + ": " + e.what());
@@ -426,17 +456,17 @@ void LogStore::Publish(const Publication& publication) {
     WriteTransaction transaction(db);
     Execute(db, "DELETE FROM publication; DELETE FROM publication_results; "
                 "DELETE FROM publication_stations");
-    Statement head(db, "INSERT INTO publication (id, published_at, results_html, results_csv, "
-                       "ubn_csv, clocks_csv) VALUES (1, strftime('%Y-%m-%d %H:%M:%S', 'now'), "
-                       "?1, ?2, ?3, ?4)");
-    head.BindLarge(1, publication.resultsHtml)
+    Statement head(db, "INSERT INTO publication (id, published_at, results_csv, ubn_csv, "
+                       "clocks_csv) VALUES (1, coalesce(nullif(?1, ''), "
+                       "strftime('%Y-%m-%d %H:%M:%S', 'now')), ?2, ?3, ?4)");
+    head.Bind(1, publication.publishedAt)
         .BindLarge(2, publication.resultsCsv)
         .BindLarge(3, publication.ubnCsv)
         .BindLarge(4, publication.clocksCsv)
         .Run();
     Statement one(db, "INSERT INTO publication_results (position, station, category, qsos, "
-                      "confirmed, credited, claimed, score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-                      "?7, ?8)");
+                      "confirmed, credited, claimed, score, section, remarks) VALUES (?1, ?2, "
+                      "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     long long position = 0;
     for (const ResultRow& result : publication.results) {
         one.Reset();
@@ -448,17 +478,15 @@ void LogStore::Publish(const Publication& publication) {
             .Bind(6, static_cast<long long>(result.credited))
             .Bind(7, result.claimed)
             .Bind(8, result.score)
+            .Bind(9, result.section)
+            .Bind(10, result.remarks)
             .Run();
     }
-    Statement page(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, "
-                       "ubn_text, page_html) VALUES (?1, ?2, ?3, ?4)");
+    Statement page(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, report) "
+                       "VALUES (?1, ?2, ?3)");
     for (const StationPublication& station : publication.stations) {
         page.Reset();
-        page.Bind(1, station.fileBase)
-            .Bind(2, station.call)
-            .Bind(3, station.ubnText)
-            .Bind(4, station.pageHtml)
-            .Run();
+        page.Bind(1, station.fileBase).Bind(2, station.call).Bind(3, station.report).Run();
     }
     transaction.Commit();
 }
@@ -466,18 +494,17 @@ void LogStore::Publish(const Publication& publication) {
 std::optional<Publication> LogStore::Published() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     ReadTransaction read(state_->db);
-    Statement head(state_->db,
-                   "SELECT published_at, results_html, results_csv, clocks_csv FROM publication");
+    Statement head(state_->db, "SELECT published_at, results_csv, clocks_csv FROM publication");
     if (!head.Step()) {
         return std::nullopt;
     }
     Publication publication;
     publication.publishedAt = head.Text(0);
-    publication.resultsHtml = head.Text(1);
-    publication.resultsCsv = head.Text(2);
-    publication.clocksCsv = head.Text(3);
+    publication.resultsCsv = head.Text(1);
+    publication.clocksCsv = head.Text(2);
     Statement rows(state_->db, "SELECT station, category, qsos, confirmed, credited, claimed, "
-                               "score FROM publication_results ORDER BY position");
+                               "score, section, remarks FROM publication_results ORDER BY "
+                               "position");
     while (rows.Step()) {
         ResultRow row;
         row.station = rows.Text(0);
@@ -487,6 +514,8 @@ std::optional<Publication> LogStore::Published() {
         row.credited = static_cast<std::size_t>(rows.Int(4));
         row.claimed = rows.Text(5);
         row.score = rows.Int(6);
+        row.section = rows.Text(7);
+        row.remarks = rows.Text(8);
         publication.results.push_back(std::move(row));
     }
     return publication;
@@ -506,8 +535,8 @@ std::string LogStore::PublishedUbnCsv() {
 
 std::optional<StationPublication> LogStore::PublishedStation(const std::string& fileBaseOrCall) {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    Statement one(state_->db, "SELECT call, file_base, ubn_text, page_html FROM "
-                              "publication_stations WHERE file_base = ?1");
+    Statement one(state_->db,
+                  "SELECT call, file_base, report FROM publication_stations WHERE file_base = ?1");
     one.Bind(1, CabrilloFileBase(StationKey(fileBaseOrCall)));
     if (!one.Step()) {
         return std::nullopt;
@@ -515,8 +544,7 @@ std::optional<StationPublication> LogStore::PublishedStation(const std::string& 
     StationPublication station;
     station.call = one.Text(0);
     station.fileBase = one.Text(1);
-    station.ubnText = one.Text(2);
-    station.pageHtml = one.Text(3);
+    station.report = one.Text(2);
     return station;
 }
 

@@ -46,26 +46,36 @@ struct StoredLog {
 // One row of the results table.
 struct ResultRow {
     std::string station;
+    // The contest's category's name (UTF-8), or the log's own text when it
+    // is ranked among the other categories.
     std::string category;
     std::size_t qsos = 0;
     std::size_t confirmed = 0; // lines the other log confirmed
     std::size_t credited = 0;  // lines the score uses
     std::string claimed;       // as the log states it
     long long score = 0;
+    // The table it is ranked in: a contest category's key
+    // ("individual-1"), "other", or "checklog" (listed, never ranked).
+    std::string section{};
+    // What the committee should know, "; " between: another contest named,
+    // QSO lines in modes other than the one declared, a checklog.
+    std::string remarks{};
 };
 
-// One station's part of a publication.
+// One station's part of a publication: its report as data (verdicts and
+// evidence), from which its page and text are rendered in the reader's
+// language.
 struct StationPublication {
     std::string call;     // as the log names it
     std::string fileBase; // the call as a file or address names it ('/' made '_')
-    std::string ubnText;  // ubn/<fileBase>.txt
-    std::string pageHtml; // <fileBase>.html, the station's own page
+    std::string report;   // SerializeReport's rows
 };
 
-// The rendered outcome of one check, as published.
+// The outcome of one check, as published.
 struct Publication {
-    std::string publishedAt; // UTC, "YYYY-MM-DD HH:MM:SS"; set by Publish
-    std::string resultsHtml;
+    // UTC, "YYYY-MM-DD HH:MM:SS": when the check ran; Publish sets it to
+    // now when it is empty.
+    std::string publishedAt;
     std::string resultsCsv;
     std::string ubnCsv;             // large (a row a QSO line): Published() leaves it out
     std::string clocksCsv;          // a row a clock segment
@@ -109,14 +119,14 @@ class LogStore {
 
     // Replaces the published results, in one transaction.
     void Publish(const Publication& publication);
-    // The latest publication without its stations' pages and its ubn.csv,
+    // The latest publication without its stations' reports and its ubn.csv,
     // which pages never show; none before the first.
     std::optional<Publication> Published();
     // Whether anything was published yet, without reading it.
     bool IsPublished();
     // The latest publication's ubn.csv; empty before the first.
     std::string PublishedUbnCsv();
-    // One station's published report and page, by fileBase or call.
+    // One station's published report, by fileBase or call.
     std::optional<StationPublication> PublishedStation(const std::string& fileBaseOrCall);
 
     // Tests only: the Nth statement of the next Add fails as a full disk

@@ -45,6 +45,10 @@ std::string AcknowledgementJson(const Acknowledgement& ack) {
         .String(ack.call)
         .Key("category")
         .String(ack.category)
+        .Key("ranked_in") // a category's key, "other" or "checklog"
+        .String(RankedIn(ack))
+        .Key("contest")
+        .String(ack.contest)
         .Key("qsos")
         .Number(static_cast<long long>(ack.qsoLines))
         .Key("claimed");
@@ -81,20 +85,21 @@ std::string ResultsJson(const Publication& publication) {
             .Number(static_cast<long long>(row.credited))
             .Key("claimed");
         Claimed(json, row.claimed);
-        json.Key("score").Number(row.score).EndObject();
+        json.Key("score")
+            .Number(row.score)
+            .Key("section") // a category's key, "other" or "checklog"
+            .String(row.section)
+            .Key("remarks")
+            .String(row.remarks)
+            .EndObject();
     }
     json.EndArray().EndObject();
     return json.Text();
 }
 
-std::string UbnJson(const StationPublication& station) {
+std::string UbnJson(std::string_view call, std::string_view report) {
     JsonWriter json;
-    json.BeginObject()
-        .Key("call")
-        .String(station.call)
-        .Key("report")
-        .String(station.ubnText)
-        .EndObject();
+    json.BeginObject().Key("call").String(call).Key("report").String(report).EndObject();
     return json.Text();
 }
 

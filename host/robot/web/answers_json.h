@@ -22,8 +22,9 @@ std::string AcknowledgementJson(const Acknowledgement& ack);
 // "score"}]}: the rows of results.csv.
 std::string ResultsJson(const Publication& publication);
 
-// {"call", "report"}: a station's UBN report as text.
-std::string UbnJson(const StationPublication& station);
+// {"call", "report"}: a station's UBN report as text, in the reader's
+// language.
+std::string UbnJson(std::string_view call, std::string_view report);
 
 // {"published", "logs"}: when a check's results were published, and of how many logs.
 std::string CheckJson(std::string_view publishedAt, std::size_t logs);

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "host/robot/store/acknowledgement.h"
+
 namespace stats::robot::web {
 
-// Longer than any call a station can hold, short enough for any page.
-constexpr std::size_t kMaxCallLength = 32;
+// The longest call a log is stored under, so that the web and `add` agree.
+constexpr std::size_t kMaxCallLength = kLongestCall;
 
 // The call the segment names ('_' read as '/', letters in upper case), or
 // none when it holds anything else or is empty or too long.

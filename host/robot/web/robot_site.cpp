@@ -6,6 +6,7 @@
 #include "host/robot/web/call_address.h"
 #include "host/robot/web/form_body.h"
 #include "host/robot/web/pages.h"
+#include "host/robot/web/web_text.h"
 
 namespace stats::robot::web {
 namespace {
@@ -17,10 +18,33 @@ bool WantsJson(const HttpRequest& request) {
     return request.Header("Accept").find("application/json") != std::string::npos;
 }
 
+// The reader's language (ReaderLanguage).
+Lang LangOf(const HttpRequest& request) {
+    return ReaderLanguage(request.target, request.Header("Cookie"),
+                          request.Header("Accept-Language"));
+}
+
+std::string Said(const HttpRequest& request, Msg msg,
+                 std::initializer_list<std::string_view> args = {}) {
+    return Say(LangOf(request), msg, args);
+}
+
+// The address a page's language switch leads to: the page itself when it
+// answers GET, else the home page.
+std::string SwitchAddress(const HttpRequest& request) {
+    return request.method == "GET" || request.method == "HEAD" ? request.path : std::string("/");
+}
+
 HttpResponse Answer(const HttpRequest& request, int status, const std::string& html,
                     const std::string& json) {
     HttpResponse response;
     response.status = status;
+    // A page chosen by ?lang= is remembered for the pages that follow.
+    if (const std::optional<Lang> asked = AskedLanguage(request.target)) {
+        response.SetHeader("Set-Cookie", std::string("lang=") + LangCode(*asked) +
+                                             "; Path=/; Max-Age=31536000; SameSite=Lax");
+    }
+    response.SetHeader("Vary", "Accept, Accept-Language, Cookie");
     if (WantsJson(request)) {
         response.body = json;
         response.contentType = kJson;
@@ -33,32 +57,38 @@ HttpResponse Answer(const HttpRequest& request, int status, const std::string& h
 
 HttpResponse Fail(const HttpRequest& request, int status, std::string_view title,
                   const std::string& message) {
-    return Answer(request, status, MessagePage(status, title, message), ErrorJson(message));
+    return Answer(request, status,
+                  MessagePage(status, title, message, LangOf(request), {}, SwitchAddress(request)),
+                  ErrorJson(message));
 }
 
-std::string StatusTitle(int status) {
+Msg StatusTitleMsg(int status) {
     switch (status) {
     case 400:
-        return "Bad request";
+        return Msg::kStatusBadRequest;
     case 401:
-        return "Not allowed";
+        return Msg::kStatusNotAllowed;
     case 404:
-        return "Not found";
+        return Msg::kStatusNotFound;
     case 405:
-        return "Method not allowed";
+        return Msg::kStatusMethod;
     case 411:
-        return "Length required";
+        return Msg::kStatusLength;
     case 413:
-        return "Log too large";
+        return Msg::kStatusTooLarge;
     case 414:
-        return "Address too long";
+        return Msg::kStatusAddressLong;
     case 431:
-        return "Too many header lines";
+        return Msg::kStatusTooManyHeaders;
     case 503:
-        return "Not stored";
+        return Msg::kStatusNotStored;
     default:
-        return status >= 500 ? "Server error" : "Request refused";
+        return status >= 500 ? Msg::kStatusServerError : Msg::kStatusRefused;
     }
+}
+
+HttpResponse Fail(const HttpRequest& request, int status, const std::string& message) {
+    return Fail(request, status, Said(request, StatusTitleMsg(status)), message);
 }
 
 enum class Route { kHome, kUpload, kLog, kCheck, kResults, kResultsCsv, kUbn };
@@ -146,17 +176,16 @@ std::optional<HttpResponse> RobotSite::Screen(const HttpRequest& head) {
     const std::string length = head.Header("Content-Length");
     shape.contentLength = length;
     if (std::optional<Refusal> refusal = CheckRequestHead(shape, options_.limits)) {
-        return Fail(head, refusal->status, StatusTitle(refusal->status), refusal->message);
+        return Fail(head, refusal->status, refusal->message);
     }
     const std::optional<RouteMatch> route = FindRoute(head.path);
     if (!route) {
-        return Fail(head, 404, StatusTitle(404), "Nothing is published at this address.");
+        return Fail(head, 404, Said(head, Msg::kNothingHere));
     }
     if (!MethodAllowed(*route, head.method)) {
         const std::string allow =
             std::string_view(route->method) == "GET" ? "GET, HEAD" : route->method;
-        HttpResponse response =
-            Fail(head, 405, StatusTitle(405), "This address answers " + allow + " only.");
+        HttpResponse response = Fail(head, 405, Said(head, Msg::kMethodOnly, {allow}));
         response.SetHeader("Allow", allow);
         return response;
     }
@@ -167,15 +196,13 @@ std::optional<HttpResponse> RobotSite::Screen(const HttpRequest& head) {
         const bool allowed = ConstantTimeEquals(token, options_.adminToken.value_or("")) &&
                              options_.adminToken.has_value() && !token.empty();
         if (!allowed) {
-            HttpResponse response =
-                Fail(head, 401, StatusTitle(401),
-                     "The check needs the committee's token: Authorization: Bearer <token>.");
+            HttpResponse response = Fail(head, 401, Said(head, Msg::kNeedsToken));
             response.SetHeader("WWW-Authenticate", "Bearer");
             return response;
         }
     }
     if (std::optional<Refusal> refusal = CheckRequestLength(shape, options_.limits)) {
-        return Fail(head, refusal->status, StatusTitle(refusal->status), refusal->message);
+        return Fail(head, refusal->status, refusal->message);
     }
     return std::nullopt;
 }
@@ -183,7 +210,7 @@ std::optional<HttpResponse> RobotSite::Screen(const HttpRequest& head) {
 void RobotSite::Handle(HttpRequest request, std::function<void(HttpResponse)> reply) {
     const std::optional<RouteMatch> route = FindRoute(request.path);
     if (!route) {
-        reply(Fail(request, 404, StatusTitle(404), "Nothing is published at this address."));
+        reply(Fail(request, 404, Said(request, Msg::kNothingHere)));
         return;
     }
     if (route->route == Route::kCheck) {
@@ -194,7 +221,7 @@ void RobotSite::Handle(HttpRequest request, std::function<void(HttpResponse)> re
                 try {
                     response = Check(request);
                 } catch (const std::exception&) {
-                    response = Fail(request, 500, StatusTitle(500), "The check failed.");
+                    response = Fail(request, 500, Said(request, Msg::kCheckFailed));
                 }
                 reply(std::move(response));
             });
@@ -227,7 +254,7 @@ void RobotSite::Handle(HttpRequest request, std::function<void(HttpResponse)> re
             break;
         }
     } catch (const std::exception&) {
-        response = Fail(request, 500, "Server error", "The robot could not answer.");
+        response = Fail(request, 500, Said(request, Msg::kCouldNotAnswer));
     }
     reply(std::move(response));
 }
@@ -240,20 +267,20 @@ HttpResponse RobotSite::Home(const HttpRequest& request) {
         logs = store_.List();
         published = store_.IsPublished();
     }
-    return Answer(request, 200, UploadPage(logs, options_.limits.maxLogBytes, published),
+    return Answer(request, 200,
+                  UploadPage(logs, options_.limits.maxLogBytes, published, LangOf(request)),
                   LogsJson(logs));
 }
 
 HttpResponse RobotSite::Upload(const HttpRequest& request) {
     UploadedLog log = LogOfUpload(request.Header("Content-Type"), request.body);
     if (log.bytes.size() > options_.limits.maxLogBytes) {
-        return Fail(request, 413, StatusTitle(413),
-                    "The log is larger than the limit of " + SizeText(options_.limits.maxLogBytes) +
-                        ".");
+        return Fail(request, 413,
+                    Said(request, Msg::kLogTooLarge, {SizeText(options_.limits.maxLogBytes)}));
     }
     if (log.bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
-        return Fail(request, 400, "Empty log",
-                    "No log came with the request: choose a file or paste the log.");
+        return Fail(request, 400, Said(request, Msg::kEmptyLogTitle),
+                    Said(request, Msg::kEmptyLog));
     }
     if (log.sourceName.size() > 200) {
         log.sourceName.resize(200);
@@ -266,17 +293,15 @@ HttpResponse RobotSite::Upload(const HttpRequest& request) {
         // A full disk or a store that cannot be written: the transaction was
         // rolled back, so nothing of the log is kept; the sender may try again.
         HttpResponse response =
-            Fail(request, 503, StatusTitle(503),
-                 std::string("The robot cannot store logs just now (") + error.what() +
-                     "); nothing of this log was kept. Please send it again in a few minutes.");
+            Fail(request, 503, Said(request, Msg::kCannotStore, {error.what()}));
         response.SetHeader("Retry-After", "120");
         return response;
     }
     if (ack.Refused()) {
-        return Fail(request, 400, "Log refused", ack.refusal);
+        return Fail(request, 400, Said(request, Msg::kLogRefusedTitle), ack.refusal);
     }
-    HttpResponse response =
-        Answer(request, 201, AcknowledgementPage(ack, true), AcknowledgementJson(ack));
+    HttpResponse response = Answer(request, 201, AcknowledgementPage(ack, true, LangOf(request)),
+                                   AcknowledgementJson(ack));
     response.SetHeader("Location", "/logs/" + AddressOfCall(ack.call));
     return response;
 }
@@ -284,9 +309,8 @@ HttpResponse RobotSite::Upload(const HttpRequest& request) {
 HttpResponse RobotSite::ShowLog(const HttpRequest& request, std::string_view address) {
     const std::optional<std::string> call = CallFromAddress(std::string(address));
     if (!call) {
-        return Fail(request, 400, "Bad call",
-                    "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
-                        std::to_string(kMaxCallLength) + " of them.");
+        return Fail(request, 400, Said(request, Msg::kBadCallTitle),
+                    Said(request, Msg::kBadCall, {std::to_string(kMaxCallLength)}));
     }
     std::optional<Acknowledgement> ack;
     {
@@ -294,9 +318,11 @@ HttpResponse RobotSite::ShowLog(const HttpRequest& request, std::string_view add
         ack = store_.Latest(StationKey(*call));
     }
     if (!ack) {
-        return Fail(request, 404, "No such log", "No log of " + *call + " was received.");
+        return Fail(request, 404, Said(request, Msg::kNoSuchLogTitle),
+                    Said(request, Msg::kNoSuchLog, {*call}));
     }
-    return Answer(request, 200, AcknowledgementPage(*ack, false), AcknowledgementJson(*ack));
+    return Answer(request, 200, AcknowledgementPage(*ack, false, LangOf(request)),
+                  AcknowledgementJson(*ack));
 }
 
 HttpResponse RobotSite::Check(const HttpRequest& request) {
@@ -316,18 +342,21 @@ HttpResponse RobotSite::Check(const HttpRequest& request) {
         lock.unlock();
     }
     // The check itself runs without the store's lock: uploads go on meanwhile.
-    const Publication publication =
-        RenderPublication(CheckLogs(logs, options_.rules), logs, PageLinks::kWeb);
+    const Publication publication = RenderPublication(CheckLogs(logs, options_.rules), logs);
     if (!own) {
         lock.lock();
     }
     store.Publish(publication);
     const std::optional<Publication> published = store.Published();
     const std::string at = published ? published->publishedAt : std::string();
-    const std::string message = "Checked " + std::to_string(logs.size()) +
-                                " logs; the results are published" +
-                                (at.empty() ? std::string() : " (" + at + " UTC)") + ".";
-    return Answer(request, 200, MessagePage(200, "Results published", message),
+    const Lang lang = LangOf(request);
+    const std::string message =
+        Say(lang, Msg::kPublished,
+            {Count(lang, static_cast<long long>(logs.size()), Msg::kCountLogs), at});
+    // A success, with the way on to what it made.
+    return Answer(request, 200,
+                  MessagePage(200, MessageText(lang, Msg::kPublishedTitle), message, lang,
+                              {"/results", Say(lang, Msg::kSeeResults)}),
                   CheckJson(at, logs.size()));
 }
 
@@ -339,7 +368,8 @@ std::optional<Publication> RobotSite::PublishedOrFail(const HttpRequest& request
         publication = store_.Published();
     }
     if (!publication) {
-        response = Fail(request, 404, "No results yet", "The results are not published yet.");
+        response =
+            Fail(request, 404, Said(request, Msg::kNoResultsTitle), Said(request, Msg::kNoResults));
     }
     return publication;
 }
@@ -350,7 +380,10 @@ HttpResponse RobotSite::Results(const HttpRequest& request) {
     if (!publication) {
         return response;
     }
-    return Answer(request, 200, publication->resultsHtml, ResultsJson(*publication));
+    return Answer(request, 200,
+                  ResultsPage(publication->results, publication->publishedAt, LangOf(request),
+                              PageLinks::kWeb),
+                  ResultsJson(*publication));
 }
 
 HttpResponse RobotSite::ResultsCsv(const HttpRequest& request) {
@@ -366,21 +399,41 @@ HttpResponse RobotSite::ResultsCsv(const HttpRequest& request) {
 }
 
 HttpResponse RobotSite::Ubn(const HttpRequest& request, std::string_view address) {
+    // /ubn/CALL.html, the file's name in the output folder, is the page too;
+    // /ubn/CALL.txt the text report.
+    const auto ends = [&address](std::string_view suffix) {
+        return address.size() > suffix.size() &&
+               address.substr(address.size() - suffix.size()) == suffix;
+    };
+    const bool text = ends(".txt");
+    if (text || ends(".html")) {
+        address.remove_suffix(text ? 4 : 5);
+    }
     const std::optional<std::string> call = CallFromAddress(std::string(address));
     if (!call) {
-        return Fail(request, 400, "Bad call",
-                    "A call in an address holds only A-Z, 0-9, '/' and '_', at most " +
-                        std::to_string(kMaxCallLength) + " of them.");
+        return Fail(request, 400, Said(request, Msg::kBadCallTitle),
+                    Said(request, Msg::kBadCall, {std::to_string(kMaxCallLength)}));
     }
     std::optional<StationPublication> station;
     {
         const std::lock_guard<std::mutex> lock(storeMutex_);
         station = store_.PublishedStation(AddressOfCall(*call));
     }
-    if (!station) {
-        return Fail(request, 404, "No report", "No UBN report of " + *call + " is published.");
+    const std::optional<StationReport> report =
+        station ? ParseReport(station->report) : std::nullopt;
+    if (!report) {
+        return Fail(request, 404, Said(request, Msg::kNoReportTitle),
+                    Said(request, Msg::kNoReport, {*call}));
     }
-    return Answer(request, 200, station->pageHtml, UbnJson(*station));
+    const Lang lang = LangOf(request);
+    if (text) {
+        HttpResponse response = Answer(request, 200, "", "");
+        response.body = UbnReport(*report, lang);
+        response.contentType = "text/plain; charset=utf-8";
+        return response;
+    }
+    return Answer(request, 200, StationPage(*report, lang, PageLinks::kWeb),
+                  UbnJson(station->call, UbnReport(*report, lang)));
 }
 
 } // namespace stats::robot::web

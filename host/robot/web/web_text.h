@@ -2,10 +2,23 @@
 // the log came in, escaped for a page, or made harmless for the request log.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/robot/outputs/messages.h"
+
 namespace stats::robot::web {
+
+// The reader's language: `lang=` in the query (ru or en), else the `lang`
+// cookie, else the language Accept-Language weighs highest of the two;
+// Russian, the contest's, when none says.
+Lang ReaderLanguage(std::string_view target, std::string_view cookie,
+                    std::string_view acceptLanguage);
+
+// The language the query asks for with `lang=`, if any: the answer then sets
+// the cookie.
+std::optional<Lang> AskedLanguage(std::string_view target);
 
 // The bytes as they are when they are UTF-8, else read as Windows-1251 (the
 // code page of the logs the module writes), so that every text shown is

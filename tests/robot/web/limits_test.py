@@ -49,6 +49,18 @@ def answer(s, request):
             break
         data += chunk
     head = data.split(b"\r\n\r\n", 1)[0].decode(errors="replace")
+    # The body read whole, so that the next answer starts at its head.
+    body = len(data) - len(head.encode()) - 4
+    length = 0
+    for line in head.split("\r\n")[1:]:
+        name, _, value = line.partition(":")
+        if name.strip().lower() == "content-length" and value.strip().isdigit():
+            length = int(value.strip())
+    while body < length:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        body += len(chunk)
     parts = head.split(" ", 2)
     return (int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0), head
 

@@ -48,7 +48,8 @@ def main():
             filler = os.path.join(disk, "filler")
             fill(filler)
             big = cabrillo_log("UA2CCC", qsos=12000)  # about 1 MiB: more than the journal holds
-            status, headers, answer = robot.request("POST", "/logs", body=big, json_answer=True)
+            status, headers, answer = robot.request("POST", "/logs", body=big, json_answer=True,
+                                                    headers={"Accept-Language": "en"})
             t.equal(status, 503, "upload on a full disk")
             t.check("full" in answer.get("error", "") and "again" in answer.get("error", ""),
                     "the answer says the disk is full and to send again: %r" % answer)

@@ -13,6 +13,7 @@
 #include "host/robot/web/pages.h"
 #include "host/robot/web/request_limits.h"
 #include "host/robot/web/request_log.h"
+#include "host/robot/web/web_text.h"
 
 namespace stats::robot::web {
 namespace {
@@ -69,9 +70,16 @@ TEST(RobotWebAddress, CallsInAddresses) {
         const char* call; // nullptr: refused
     };
     const Case cases[] = {
-        {"UA3VLM", "UA3VLM"},           {"ua3vlm", "UA3VLM"}, {"UA3VLM_P", "UA3VLM/P"},
-        {"R9_UA3VLM_M", "R9/UA3VLM/M"}, {"", nullptr},        {"..", nullptr},
-        {"UA3VLM.html", nullptr},       {"UA3%00", nullptr},  {"UA 3", nullptr},
+        {"UA3VLM", "UA3VLM"},
+        {"ua3vlm", "UA3VLM"},
+        {"UA3VLM_P", "UA3VLM/P"},
+        {"R9_UA3VLM_M", "R9/UA3VLM/M"},
+        {"", nullptr},
+        {"..", nullptr},
+        {"UA3VLM.html", nullptr},
+        {"UA3%00", nullptr},
+        {"UA 3", nullptr},
+        {"UA3VLM_P_QRP_12345678", nullptr}, // 21 characters: longer than add stores
         {"\xD0\x96", nullptr},
     };
     for (const Case& c : cases) {
@@ -138,15 +146,85 @@ TEST(RobotWebPages, ParticipantTextNeverBecomesMarkup) {
     LogListing listing;
     listing.call = hostile;
     listing.category = hostile;
-    for (const std::string& page :
-         {AcknowledgementPage(ack, true), UploadPage({listing}, 1000, true),
-          MessagePage(400, hostile, hostile)}) {
-        EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
-        EXPECT_EQ(page.find("alert('x')"), std::string::npos);
-        EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)"), std::string::npos);
+    for (Lang lang : {Lang::kRu, Lang::kEn}) {
+        for (const std::string& page :
+             {AcknowledgementPage(ack, true, lang), UploadPage({listing}, 1000, true, lang),
+              MessagePage(400, hostile, hostile, lang, {"/results", hostile}),
+              MessagePage(200, hostile, hostile, lang, {}, "/ubn/" + hostile)}) {
+            EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
+            EXPECT_EQ(page.find("alert('x')"), std::string::npos);
+            EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)"), std::string::npos);
+        }
+        // The SOAPBOX is shown, as read.
+        EXPECT_NE(AcknowledgementPage(ack, true, lang).find("SOAPBOX"), std::string::npos);
     }
-    // The SOAPBOX is shown, as read.
-    EXPECT_NE(AcknowledgementPage(ack, true).find("SOAPBOX"), std::string::npos);
+}
+
+// A reason once, with its lines, however many lines share it.
+TEST(RobotWebPages, ReasonsGroupedWithTheirLines) {
+    Acknowledgement ack;
+    ack.call = "UA3VLM";
+    for (std::size_t line = 10; line < 310; ++line) {
+        ack.problems.push_back({line, "the same long reason"});
+    }
+    ack.problems.push_back({5, "another reason"});
+    ack.problems.push_back({400, "another reason"});
+    const std::vector<ProblemGroup> groups = GroupProblems(ack.problems);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].reason, "the same long reason");
+    EXPECT_EQ(LineNumbers(groups[0].lines), "10-309");
+    EXPECT_EQ(LineNumbers(groups[1].lines), "5, 400");
+    EXPECT_EQ(LineNumbers({3, 4, 7, 9, 10, 11}), "3, 4, 7, 9-11");
+    const std::string page = AcknowledgementPage(ack, false, Lang::kEn);
+    std::size_t times = 0;
+    for (std::size_t at = page.find("the same long reason"); at != std::string::npos;
+         at = page.find("the same long reason", at + 1)) {
+        ++times;
+    }
+    EXPECT_EQ(times, 1u);
+    EXPECT_NE(page.find("Lines: 10-309"), std::string::npos);
+}
+
+// ?lang= first, then the cookie, then Accept-Language by weight; Russian
+// when nothing says.
+TEST(RobotWebPages, ReaderLanguageChosen) {
+    const struct {
+        const char* target;
+        const char* cookie;
+        const char* accept;
+        Lang lang;
+    } cases[] = {
+        {"/", "", "", Lang::kRu},
+        {"/", "", "en-US,en;q=0.9", Lang::kEn},
+        {"/", "", "de-DE,de;q=0.9,en;q=0.5,ru;q=0.4", Lang::kEn},
+        {"/", "", "en;q=0.3, RU-ru", Lang::kRu},
+        {"/", "", "de, fr", Lang::kRu},
+        {"/", "theme=dark; lang=en", "ru", Lang::kEn},
+        {"/", "lang=xx", "en", Lang::kEn},
+        {"/results?lang=ru", "lang=en", "en", Lang::kRu},
+        {"/results?x=1&lang=en", "", "ru", Lang::kEn},
+        {"/results?lang=de", "", "", Lang::kRu},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReaderLanguage(c.target, c.cookie, c.accept), c.lang)
+            << c.target << " | " << c.cookie << " | " << c.accept;
+    }
+    EXPECT_EQ(AskedLanguage("/?lang=en"), Lang::kEn);
+    EXPECT_FALSE(AskedLanguage("/").has_value());
+}
+
+// The success of the committee's check reads as one, with the way on.
+TEST(RobotWebPages, SuccessInItsOwnStyleWithTheLinkOnward) {
+    const std::string done = MessagePage(200, "Results published", "Checked 2 logs", Lang::kEn,
+                                         {"/results", "See the results"});
+    EXPECT_NE(done.find("class=\"message good\""), std::string::npos);
+    EXPECT_NE(done.find("<a id=\"onward\" href=\"/results\">See the results</a>"),
+              std::string::npos);
+    EXPECT_EQ(MessagePage(404, "No", "none", Lang::kEn).find("message good"), std::string::npos);
+    // Every page offers the other language.
+    EXPECT_NE(done.find("href=\"/?lang=ru\""), std::string::npos);
+    EXPECT_NE(UploadPage({}, 1000, false, Lang::kRu).find("href=\"/?lang=en\""), std::string::npos);
+    EXPECT_NE(UploadPage({}, 1000, false, Lang::kRu).find("<html lang=\"ru\">"), std::string::npos);
 }
 
 TEST(RobotWebLog, OneHarmlessLineARequest) {
