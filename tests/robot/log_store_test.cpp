@@ -167,7 +167,7 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     second.resultsCsv = "station,category,qsos,confirmed,credited,claimed,score\n";
     second.ubnCsv = "station,line,call,band,mode,time,verdict,detail,partner_line\n";
     second.clocksCsv = "station,first_line,last_line,offset_minutes,partner_lines\n";
-    second.results.push_back({"UA3AAA/P", "SINGLE-OP", "", 4, 2, 3, "7", 6, ""});
+    second.results.push_back({"UA3AAA/P", "SINGLE-OP", 4, 2, 3, "7", 6});
     second.stations.push_back({"UA3AAA/P", "UA3AAA_P", "report"});
     store.Publish(second);
 
@@ -229,7 +229,7 @@ TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
     LogStore store = LogStore::Open("old.sqlite");
     Publication next;
     next.clocksCsv = "clocks";
-    next.results.push_back({"R3BBB", "SO", "", 5, 3, 4, "12", 11, ""});
+    next.results.push_back({"R3BBB", "SO", 5, 3, 4, "12", 11});
     store.Publish(next);
     EXPECT_EQ(store.Published()->clocksCsv, "clocks");
     next.stations.push_back({"R3BBB", "R3BBB", "report"});
