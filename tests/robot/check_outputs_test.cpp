@@ -129,9 +129,10 @@ TEST(CheckOutputs, ParticipantTextIsEscapedInPagesAndQuotedInCsv) {
                         "data-label=\"Credited\">5</td>"),
               std::string::npos)
         << "QSO lines, confirmed, credited";
-    EXPECT_EQ(ResultsCsv(rows), "station,category,qsos,confirmed,credited,claimed,score\n"
-                                "R3BBB,\"<script>alert(1)</script>, \"\"A\"\"\",2,1,2,9<,3\n"
-                                "UA3AAA/P,\xCE\xE4\xE8\xED,5,4,5,30,30\n");
+    // Both among the other categories, as written: the higher score first.
+    EXPECT_EQ(ResultsCsv(rows), "station,category,qsos,confirmed,credited,claimed,score,remarks\n"
+                                "UA3AAA/P,\xCE\xE4\xE8\xED,5,4,5,30,30,\n"
+                                "R3BBB,\"<script>alert(1)</script>, \"\"A\"\"\",2,1,2,9<,3,\n");
 }
 
 // Each listed line: the own line as submitted, the verdict, then the other

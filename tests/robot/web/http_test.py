@@ -94,7 +94,8 @@ def main():
         t.equal(sorted(r["station"] for r in rows), ["R9/UA3BBB", "UA3AAA", "UA4CCC"],
                 "a results row per station")
         t.check(all(set(r) == {"station", "category", "qsos", "confirmed", "credited", "claimed",
-                               "score"} for r in rows), "results rows as results.csv's columns")
+                               "score", "remarks", "section"} for r in rows),
+                "results rows as results.csv's columns, with the table each is ranked in")
         status, _, page = robot.request("GET", "/results")
         t.check(status == 200 and b'href="/ubn/R9_UA3BBB"' in page,
                 "the results page links to the UBN pages")

@@ -56,7 +56,8 @@ TEST(RobotWebJson, AcknowledgementInTheShapeClientsRead) {
     ack.problems = {{14, "no exchange"}};
     EXPECT_EQ(
         AcknowledgementJson(ack),
-        R"({"call":"UA3VLM","category":"SINGLE-OP","qsos":12,"claimed":57,"computed":55,)"
+        R"({"call":"UA3VLM","category":"SINGLE-OP","ranked_in":"other","contest":"",)"
+        R"("qsos":12,"claimed":57,"computed":55,)"
         R"("received":"2026-02-18 10:00:00","problems":[{"line":14,"reason":"no exchange"}]})");
     ack.claimed = "";
     EXPECT_NE(AcknowledgementJson(ack).find(R"("claimed":null)"), std::string::npos);
