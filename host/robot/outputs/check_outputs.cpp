@@ -160,10 +160,21 @@ std::string DetailText(Lang lang, const std::string& detail) {
     constexpr std::string_view kTimeOff = "the other log's time is off by ";
     if (StartsWith(detail, kTimeOff)) {
         const std::string rest = detail.substr(kTimeOff.size());
-        const long long minutes = std::atoll(rest.c_str());
+        const long long minutes = std::llabs(std::atoll(rest.c_str()));
         if (minutes > 0 && rest.find(" minute") != std::string::npos) {
             return Say(lang, Msg::kEvOtherTimeOff, {Count(lang, minutes, Msg::kCountMinutes)});
         }
+    }
+    if (detail == MessageText(Lang::kEn, Msg::kEvOtherUnreadable)) {
+        return Say(lang, Msg::kEvOtherUnreadable);
+    }
+    // "R3ABC logged R3ABX": the other station's call, then what it wrote.
+    constexpr std::string_view kLogged = " logged ";
+    const std::size_t logged = detail.find(kLogged);
+    if (logged != std::string::npos && logged > 0 && detail.find(' ') == logged) {
+        return Say(lang, Msg::kEvOtherLogged,
+                   {std::string_view(detail).substr(0, logged),
+                    std::string_view(detail).substr(logged + kLogged.size())});
     }
     return detail;
 }

@@ -69,6 +69,8 @@ enum class Msg {
     kEvConfirmed,
     kEvConfirmedOtherError,
     kEvOtherTimeOff,
+    kEvOtherLogged,
+    kEvOtherUnreadable,
     kEvRepeat,
     kEvBadExchange,
     kEvBusted,

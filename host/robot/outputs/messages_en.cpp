@@ -50,6 +50,8 @@ const Entry kEnglish[] = {
     {Msg::kEvConfirmed, "confirmed"},
     {Msg::kEvConfirmedOtherError, "confirmed; the other station's error: {0}"},
     {Msg::kEvOtherTimeOff, "the other log's time is off by {0}"},
+    {Msg::kEvOtherLogged, "{0} logged {1}"},
+    {Msg::kEvOtherUnreadable, "the other log's line could not be read"},
     {Msg::kEvRepeat, "a repeat within the round"},
     {Msg::kEvBadExchange, "the other station logged as sent {0}"},
     {Msg::kEvBusted, "the station worked was {0}"},

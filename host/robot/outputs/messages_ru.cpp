@@ -52,6 +52,8 @@ const Entry kRussian[] = {
     {Msg::kEvConfirmed, "подтверждено"},
     {Msg::kEvConfirmedOtherError, "подтверждено; ошибка другой станции: {0}"},
     {Msg::kEvOtherTimeOff, "время в другом отчёте расходится на {0}"},
+    {Msg::kEvOtherLogged, "{0} записал {1}"},
+    {Msg::kEvOtherUnreadable, "строку другого отчёта не удалось прочитать"},
     {Msg::kEvRepeat, "повтор в том же туре"},
     {Msg::kEvBadExchange, "другая станция записала как переданное {0}"},
     {Msg::kEvBusted, "на самом деле работала станция {0}"},
