@@ -1,5 +1,7 @@
 #include "host/robot/robot_command_line.h"
 
+#include <optional>
+
 namespace stats::robot {
 namespace {
 
@@ -92,6 +94,19 @@ void ParseCheck(RobotCommand& command, Arguments in) {
             command = RobotCommand{};
             command.helpFor = "check";
             return;
+        }
+        if (arg == "--lang") {
+            std::string code;
+            if (!in.Value(arg, code)) {
+                return;
+            }
+            const std::optional<Lang> lang = LangOfCode(code);
+            if (!lang) {
+                in.Fail("--lang takes ru or en, not " + code);
+                return;
+            }
+            command.lang = *lang;
+            continue;
         }
         std::string* value = arg == "--store"   ? &command.storePath
                              : arg == "--rules" ? &command.rulesFile
@@ -229,7 +244,7 @@ std::string AddUsage() {
 }
 
 std::string CheckUsage() {
-    return "Usage: stats-robot [--store FILE] check [--rules FILE] --out DIR\n"
+    return "Usage: stats-robot [--store FILE] check [--rules FILE] [--lang ru|en] --out DIR\n"
            "Cross-checks every counting log of the store and writes into DIR ubn.csv,\n"
            "results.csv, clocks.csv, results.html and ubn/<CALL>.txt and .html, then\n"
            "publishes the results in the store for the web. The files are written into a\n"
@@ -240,6 +255,7 @@ std::string CheckUsage() {
            "  --out DIR         the output folder (created when missing)\n"
            "  --rules FILE      the contest's rules, key = value lines (default: the\n"
            "                    contest's own)\n"
+           "  --lang ru|en      the language of the pages and reports (default: ru)\n"
            "  --store FILE      the store (default: velmora.sqlite); it must exist\n"
            "  -h, --help        shows this text\n"
            "\n"
