@@ -24,11 +24,12 @@ std::size_t MaxBodyBytes(const RequestLimits& limits) {
 
 std::optional<Refusal> CheckRequestHead(const RequestShape& request, const RequestLimits& limits) {
     if (request.headerLines > limits.maxHeaderLines) {
-        return Refusal{431, "Too many header lines (at most " +
-                                std::to_string(limits.maxHeaderLines) + ")."};
+        return Refusal{
+            431, "Too many header lines (at most " + std::to_string(limits.maxHeaderLines) + ").",
+            Msg::kTooManyHeaderLines, std::to_string(limits.maxHeaderLines)};
     }
     if (!SafeAddress(request.path)) {
-        return Refusal{400, "This address names nothing the robot serves."};
+        return Refusal{400, "This address names nothing the robot serves.", Msg::kBadAddress, {}};
     }
     return std::nullopt;
 }
@@ -41,11 +42,12 @@ std::optional<Refusal> CheckRequestLength(const RequestShape& request,
     const std::string_view length = request.contentLength;
     if (length.empty() || length.size() > 18 ||
         length.find_first_not_of("0123456789") != std::string_view::npos) {
-        return Refusal{400, "The Content-Length is not a number."};
+        return Refusal{400, "The Content-Length is not a number.", Msg::kBadLength, {}};
     }
     if (std::stoull(std::string(length)) > MaxBodyBytes(limits)) {
         return Refusal{413,
-                       "The log is larger than the limit of " + SizeText(limits.maxLogBytes) + "."};
+                       "The log is larger than the limit of " + SizeText(limits.maxLogBytes) + ".",
+                       Msg::kLogTooLarge, SizeText(limits.maxLogBytes)};
     }
     return std::nullopt;
 }

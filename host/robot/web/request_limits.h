@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/robot/outputs/messages.h"
+
 namespace stats::robot::web {
 
 struct RequestLimits {
@@ -35,7 +37,9 @@ struct RequestShape {
 
 struct Refusal {
     int status = 400;
-    std::string message;
+    std::string message;               // in English, for the tests and the log
+    Msg what = Msg::kStatusBadRequest; // the same in the reader's language
+    std::string argument;              // what `what` quotes
 };
 
 // The refusal of the request's line and headers alone, or none.

@@ -176,7 +176,7 @@ std::optional<HttpResponse> RobotSite::Screen(const HttpRequest& head) {
     const std::string length = head.Header("Content-Length");
     shape.contentLength = length;
     if (std::optional<Refusal> refusal = CheckRequestHead(shape, options_.limits)) {
-        return Fail(head, refusal->status, refusal->message);
+        return Fail(head, refusal->status, Said(head, refusal->what, {refusal->argument}));
     }
     const std::optional<RouteMatch> route = FindRoute(head.path);
     if (!route) {
@@ -202,7 +202,7 @@ std::optional<HttpResponse> RobotSite::Screen(const HttpRequest& head) {
         }
     }
     if (std::optional<Refusal> refusal = CheckRequestLength(shape, options_.limits)) {
-        return Fail(head, refusal->status, refusal->message);
+        return Fail(head, refusal->status, Said(head, refusal->what, {refusal->argument}));
     }
     return std::nullopt;
 }

@@ -361,7 +361,7 @@ def main():
         t.equal((status, answer.get("call")), (201, "UA4BBB"), "a 2 MiB log in a form")
         # A log over the limit: the robot's own refusal, not nginx's.
         status, _, answer = web.request("POST", "/logs", body=b"x" * (2 * MIB + 300 * 1024),
-                                        json_answer=True)
+                                        json_answer=True, headers={"Accept-Language": "en"})
         t.equal(status, 413, "a log of 2.3 MiB")
         t.check("larger than the limit" in answer.get("error", ""),
                 "the robot's own 413 answers: %r" % (answer,))
