@@ -11,6 +11,7 @@
 #include "host/robot/check/pair_groups.h"
 #include "host/robot/check/read_lines.h"
 #include "host/robot/check/scores.h"
+#include "host/robot/check/stage_timer.h"
 #include "host/robot/check/verdicts.h"
 
 namespace stats::robot {
@@ -62,7 +63,9 @@ static void CountOffModeLines(const SubmittedLog& log, LogResult& result) {
 }
 
 std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules) {
+    StageTimer timer("check: contest lines");
     const ContestLines lines(logs);
+    timer.Next("check: pair groups");
     const PairGroups groups(lines);
 
     // Matched as logged first; a clock correction only ever adds matches.
@@ -71,8 +74,10 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     for (std::uint32_t line = 0; line < lines.Size(); ++line) {
         times[line] = lines.Facts(line).minutes;
     }
+    timer.Next("check: matching");
     MatchPairs(lines, groups, rules, times, links);
 
+    timer.Next("check: clocks");
     ClockFindings clocks = FindClockSegments(lines, groups, rules);
     // A pair matched as logged whose exchanges disagree both ways, where a
     // clock is found off, was a coincidence of times: matched again on the
@@ -90,7 +95,9 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
             times[line] -= clocks.correction[line];
         }
     }
+    timer.Next("check: matching again");
     MatchPairs(lines, groups, rules, times, links);
+    timer.Next("check: busts");
     FindBusts(lines, rules, times, links);
 
     std::vector<LogResult> results(logs.size());
@@ -107,8 +114,11 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         results[i].clock = std::move(clocks.byLog[i]);
         results[i].verdicts.resize(logs[i].qsos.size());
     }
+    timer.Next("check: verdicts");
     JudgeLines(lines, rules, links, times, results);
+    timer.Next("check: dupes");
     MarkDupes(lines, rules, results);
+    timer.Next("check: scores");
     ScoreLogs(logs, rules, results);
     return results;
 }

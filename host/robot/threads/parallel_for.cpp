@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -9,8 +10,34 @@
 
 namespace stats::robot {
 
-std::size_t WorkerThreads() {
+namespace {
+
+std::atomic<std::size_t> chosenThreads{0};
+
+std::size_t DefaultThreads() {
+    if (const char* text = std::getenv("STATS_ROBOT_THREADS"); text != nullptr) {
+        char* end = nullptr;
+        const unsigned long threads = std::strtoul(text, &end, 10);
+        if (end != text && *end == '\0' && threads >= 1 && threads <= 1024) {
+            return threads;
+        }
+    }
     return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+std::size_t WorkerThreads() {
+    const std::size_t chosen = chosenThreads.load();
+    if (chosen != 0) {
+        return chosen;
+    }
+    static const std::size_t defaultThreads = DefaultThreads();
+    return defaultThreads;
+}
+
+void SetWorkerThreads(std::size_t threads) {
+    chosenThreads = threads;
 }
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work) {

@@ -8,8 +8,13 @@
 
 namespace stats::robot {
 
-// The threads ParallelFor runs at most: the machine's cores, at least one.
+// The threads ParallelFor runs at most: the count set last (SetWorkerThreads),
+// else the environment's STATS_ROBOT_THREADS when it is a number from 1, else
+// the machine's cores, at least one.
 std::size_t WorkerThreads();
+// Sets the count (0: back to the environment's or the machine's). The outputs
+// are the same whatever it is; tests compare them on 1 thread and on several.
+void SetWorkerThreads(std::size_t threads);
 
 // Calls work(i) once for every i in [0, count), on up to WorkerThreads()
 // threads, and returns when all calls have. `work` must touch only what
