@@ -1,5 +1,7 @@
 #include "host/logs/cp1251.h"
 
+#include <array>
+
 #include "host/logs/text_encoding.h"
 
 namespace stats::logs {
@@ -21,16 +23,31 @@ constexpr char16_t kUpperHalf[64] = {
 } // namespace
 
 std::string Utf8FromCp1251(std::string_view text) {
+    // The upper half's characters in UTF-8, made once: two or three bytes
+    // each, the count in the fourth.
+    static const auto kUtf8OfUpperHalf = [] {
+        std::array<std::array<char, 4>, 128> table{};
+        for (unsigned b = 0x80; b <= 0xFF; ++b) {
+            std::string utf8;
+            AppendUtf8(utf8, b < 0xC0 ? char32_t{kUpperHalf[b - 0x80]}
+                                      : static_cast<char32_t>(0x0410 + (b - 0xC0)));
+            std::array<char, 4>& row = table[b - 0x80];
+            utf8.copy(row.data(), utf8.size());
+            row[3] = static_cast<char>(utf8.size());
+        }
+        return table;
+    }();
     std::string out;
     out.reserve(text.size() * 2);
-    for (const char byte : text) {
-        const unsigned char b = static_cast<unsigned char>(byte);
-        if (b < 0x80) {
-            out += byte;
-        } else if (b < 0xC0) {
-            AppendUtf8(out, kUpperHalf[b - 0x80]);
-        } else {
-            AppendUtf8(out, static_cast<char32_t>(0x0410 + (b - 0xC0)));
+    for (std::size_t at = 0; at < text.size();) {
+        // ASCII runs whole: most of a log is ASCII, its header texts aside.
+        const std::size_t ascii = AsciiPrefix(text.substr(at));
+        out.append(text.data() + at, ascii);
+        at += ascii;
+        for (; at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80; ++at) {
+            const std::array<char, 4>& row =
+                kUtf8OfUpperHalf[static_cast<unsigned char>(text[at]) - 0x80];
+            out.append(row.data(), static_cast<std::size_t>(row[3]));
         }
     }
     return out;

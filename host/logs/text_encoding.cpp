@@ -1,5 +1,8 @@
 #include "host/logs/text_encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "host/logs/cp1251.h"
 
 namespace stats::logs {
@@ -87,25 +90,48 @@ bool ByteOrderMark(std::string_view bytes, TextEncoding& encoding, std::size_t& 
     return false;
 }
 
+std::size_t AsciiPrefix(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) {
+            break;
+        }
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) {
+        ++at;
+    }
+    return at;
+}
+
 bool IsUtf8(std::string_view text) {
-    Utf8Check check;
-    check.Take(text);
-    return check.Valid();
+    for (std::size_t at = AsciiPrefix(text); at < text.size();) {
+        char32_t c = 0;
+        if (!DecodeUtf8(text, at, c)) {
+            return false;
+        }
+        if (c < 0x80) {
+            at += AsciiPrefix(text.substr(at));
+        }
+    }
+    return true;
 }
 
 void Utf8Check::Take(std::string_view piece) {
-    for (const char byte : piece) {
-        const unsigned b = static_cast<unsigned char>(byte);
+    // An invalid sequence has a byte beyond ASCII: nothing more to learn.
+    if (!valid_) {
+        return;
+    }
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        const unsigned b = static_cast<unsigned char>(piece[at]);
         if (b >= 0x80) {
             nonAscii_ = true;
-        }
-        if (!valid_) {
-            continue;
         }
         if (pending_ > 0) {
             if (b < lowest_ || b > highest_) {
                 valid_ = false;
-                continue;
+                return;
             }
             --pending_;
             lowest_ = 0x80;
@@ -113,6 +139,8 @@ void Utf8Check::Take(std::string_view piece) {
             continue;
         }
         if (b < 0x80) {
+            // The rest of an ASCII run at once.
+            at += AsciiPrefix(piece.substr(at + 1));
             continue;
         }
         if (b >= 0xC2 && b <= 0xDF) {
@@ -127,6 +155,7 @@ void Utf8Check::Take(std::string_view piece) {
             highest_ = b == 0xF4 ? 0x8F : 0xBF;
         } else {
             valid_ = false;
+            return;
         }
     }
 }
@@ -156,8 +185,21 @@ std::string Utf8Text(std::string_view text, TextEncoding encoding) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
+        // ASCII runs and valid sequences as they are; each invalid byte
+        // U+FFFD.
+        const std::size_t ascii = AsciiPrefix(text.substr(at));
+        out.append(text.data() + at, ascii);
+        at += ascii;
+        if (at == text.size()) {
+            break;
+        }
+        const std::size_t from = at;
         char32_t c = 0;
-        AppendUtf8(out, DecodeUtf8(text, at, c) ? c : char32_t{0xFFFD});
+        if (DecodeUtf8(text, at, c)) {
+            out.append(text.data() + from, at - from);
+        } else {
+            AppendUtf8(out, char32_t{0xFFFD});
+        }
     }
     return out;
 }

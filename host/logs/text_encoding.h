@@ -35,8 +35,13 @@ class Utf8Check {
 };
 
 // Whether a whole text is valid UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
+// code points past U+10FFFF). ASCII runs are passed over eight bytes at a
+// time and the first invalid byte ends the look.
 bool IsUtf8(std::string_view text);
+
+// The length of the text's leading run of ASCII bytes (the text's size when
+// it is all ASCII), found eight bytes at a time.
+std::size_t AsciiPrefix(std::string_view text);
 
 // A text of a log read in `encoding` (UTF-16 logs are read as UTF-8, see
 // Utf16Source) as UTF-8: Windows-1251 is converted, and anything that is not
