@@ -55,6 +55,62 @@ TEST(CrossCheck, WithoutErrorsEveryScoreIsTheModulesAndTheClaimed) {
     }
 }
 
+// The check sums each log's score line by line; the module's own log and
+// tallies stay the judge. Contests with errors (so that credit varies from
+// log to log) and penalties: the score and its penalties give back the
+// module's score of the credited lines; over every line of each log, with
+// some lines repeated whole, the sum counts an identical record once as the
+// module does.
+TEST(CrossCheck, SummedScoresAreTheModulesScores) {
+    CheckRules rules;
+    rules.penaltyNil = 1;
+    rules.penaltyBusted = 2;
+    rules.penaltyBadExchange = 3;
+    for (std::uint64_t seed : {21, 22, 23, 24}) {
+        SimulationOptions options;
+        options.stations = 40;
+        options.qsos = 150;
+        options.seed = seed;
+        options.bustedRate = options.missingRate = options.exchangeRate = 0.03;
+        options.dupeRate = options.uniqueRate = 0.02;
+        options.clockRate = 0.1;
+        options.noLogRate = 0.1;
+        options.misdatedRate = options.clockJumpRate = 0.05;
+        options.blankFieldRate = options.doubleBustRate = options.partnerDupeRate = 0.02;
+        const SimulatedContest contest = Simulate(options);
+        const std::vector<SubmittedLog> logs = ReadContest(contest);
+        const std::vector<LogResult> results = CrossCheck(logs, rules);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::size_t partlyCredited = 0;
+        for (std::size_t i = 0; i < logs.size(); ++i) {
+            std::vector<const RobotQso*> credited;
+            long long penalties = 0;
+            for (std::size_t q = 0; q < logs[i].qsos.size(); ++q) {
+                if (results[i].verdicts[q].credited) {
+                    credited.push_back(&logs[i].qsos[q]);
+                }
+                penalties += results[i].verdicts[q].penalty;
+            }
+            partlyCredited += credited.size() < results[i].qsos;
+            EXPECT_EQ(results[i].score + penalties, ContestScore(credited)) << results[i].call;
+
+            std::vector<RobotQso> repeated = logs[i].qsos;
+            for (std::size_t q = 0; q < logs[i].qsos.size(); q += 7) {
+                repeated.push_back(logs[i].qsos[q]);
+            }
+            std::vector<LineScore> scores;
+            std::vector<std::uint32_t> all;
+            for (const RobotQso& qso : repeated) {
+                all.push_back(static_cast<std::uint32_t>(scores.size()));
+                scores.push_back(LineScoreOf(qso));
+            }
+            EXPECT_EQ(SummedScore(repeated, scores, all), ContestScore(repeated))
+                << results[i].call;
+        }
+        EXPECT_GT(partlyCredited, logs.size() / 2);
+    }
+}
+
 TEST(CrossCheck, WindowIsInclusive) {
     const struct {
         int gap;

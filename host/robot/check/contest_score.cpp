@@ -1,5 +1,8 @@
 #include "host/robot/check/contest_score.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "host/logs/country_prefix.h"
 #include "log/qso_entry.h"
 #include "log/qso_log.h"
@@ -81,6 +84,75 @@ long long ContestScore(const std::vector<RobotQso>& qsos) {
 
 int QsoPoints(const RobotQso& qso) {
     return stats::QsoPoints(qso.band);
+}
+
+LineScore LineScoreOf(const RobotQso& qso) {
+    LineScore score;
+    // The module's own steps of AddQso, but for the log's insert.
+    if (qso.xQso || !qso.refusal.empty() || qso.call.empty() || !IsContestMode(qso.hostMode) ||
+        qso.exchRcvd.empty() || qso.exchSent.empty()) {
+        return score;
+    }
+    QsoReport report;
+    report.workedCall = qso.call;
+    const std::string countryPrefix = logs::CountryPrefixOfCall(qso.call);
+    report.countryPrefix = countryPrefix;
+    if (!RegionOfQso(report, score.region)) {
+        return score;
+    }
+    score.stored = true;
+    score.points = stats::QsoPoints(qso.band);
+    return score;
+}
+
+long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineScore>& scores,
+                      const std::vector<std::uint32_t>& credited) {
+    std::vector<std::uint32_t> lines;
+    lines.reserve(credited.size());
+    for (const std::uint32_t q : credited) {
+        if (scores[q].stored) {
+            lines.push_back(q);
+        }
+    }
+    // By band, station and mode first, so that each band's pairs are runs
+    // and identical records neighbours. The region and the pair's call
+    // follow from the call; the time is the minute (as the module's is).
+    auto record = [&qsos](std::uint32_t q) {
+        const RobotQso& r = qsos[q];
+        return std::make_tuple(std::string_view(r.band), std::string_view(r.call), r.hostMode,
+                               std::string_view(r.rstRcvd), std::string_view(r.rstSent),
+                               std::string_view(r.exchRcvd), std::string_view(r.exchSent),
+                               (r.freqKhz * 1000u) / 1000u, r.minutes);
+    };
+    std::sort(lines.begin(), lines.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const auto ra = record(a);
+        const auto rb = record(b);
+        return ra < rb || (ra == rb && a < b);
+    });
+    long long score = 0;
+    std::vector<std::string_view> bandRegions; // the regions of the band at hand
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const RobotQso& qso = qsos[lines[k]];
+        const RobotQso* previous = k > 0 ? &qsos[lines[k - 1]] : nullptr;
+        if (previous != nullptr && record(lines[k - 1]) == record(lines[k])) {
+            continue; // an identical record: stored once
+        }
+        const bool newBand = previous == nullptr || previous->band != qso.band;
+        if (newBand) {
+            bandRegions.clear();
+        }
+        score += scores[lines[k]].points;
+        if (newBand || previous->call != qso.call || previous->hostMode != qso.hostMode) {
+            score += kPairPoints;
+        }
+        const std::string& region = scores[lines[k]].region;
+        if (!region.empty() &&
+            std::find(bandRegions.begin(), bandRegions.end(), region) == bandRegions.end()) {
+            bandRegions.push_back(region);
+            score += kRegionPoints;
+        }
+    }
+    return score;
 }
 
 } // namespace stats::robot

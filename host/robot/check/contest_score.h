@@ -2,6 +2,7 @@
 // log and summary, so the robot scores exactly as the module does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,26 @@ std::string ModuleRefusal(const RobotQso& qso);
 int QsoPoints(const RobotQso& qso);
 
 // The score of the QSOs as the module would give it for a log holding just
-// these; refused lines and X-QSO lines add nothing.
+// these; refused lines and X-QSO lines add nothing. It replays the lines
+// through the module's own log: the judge the check's sums are held to.
 long long ContestScore(const std::vector<const RobotQso*>& qsos);
 long long ContestScore(const std::vector<RobotQso>& qsos);
+
+// What a line brings to a score, worked out once from the rules' home (its
+// band's points, its region), so that a log's score is a sum.
+struct LineScore {
+    bool stored = false; // the module would store it: a contest mode, both exchanges, a region
+    int points = 0;      // its band's points for the QSO itself
+    std::string region;  // as the module stores it; empty outside the home country
+};
+
+LineScore LineScoreOf(const RobotQso& qso);
+
+// ContestScore of the lines `credited` (indices into `qsos`, `scores`
+// parallel to `qsos`), as sums: each record once (an identical record
+// counts once), its band's points for each, and on each band every
+// distinct region and every distinct station and mode their points.
+long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineScore>& scores,
+                      const std::vector<std::uint32_t>& credited);
 
 } // namespace stats::robot

@@ -21,7 +21,8 @@ int PenaltyOf(Verdict verdict, const CheckRules& rules) {
 }
 
 void ScoreLog(const SubmittedLog& log, const CheckRules& rules, LogResult& result) {
-    std::vector<const RobotQso*> credited;
+    std::vector<LineScore> scores(log.qsos.size());
+    std::vector<std::uint32_t> credited;
     long long penalties = 0;
     result.qsos = result.xQsos = result.confirmed = 0;
     for (std::size_t q = 0; q < log.qsos.size(); ++q) {
@@ -39,16 +40,19 @@ void ScoreLog(const SubmittedLog& log, const CheckRules& rules, LogResult& resul
             penalties += verdict.penalty;
         }
         if (verdict.credited) {
-            credited.push_back(&qso);
+            scores[q] = LineScoreOf(qso);
+            credited.push_back(static_cast<std::uint32_t>(q));
         }
     }
     result.credited = credited.size();
-    result.score = ContestScore(credited) - penalties;
+    result.score = SummedScore(log.qsos, scores, credited) - penalties;
 }
 
 } // namespace
 
-// The module's scoring of a log being the costliest part, logs in parallel.
+// Logs in parallel: each line's part of the score is worked out once, and a
+// log's score is summed over its credited lines (SummedScore, held to the
+// module's own ContestScore by the tests).
 void ScoreLogs(const std::vector<SubmittedLog>& logs, const CheckRules& rules,
                std::vector<LogResult>& results) {
     ParallelFor(logs.size(), [&](std::size_t i) { ScoreLog(logs[i], rules, results[i]); });

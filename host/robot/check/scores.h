@@ -1,5 +1,6 @@
 // Scores: each log's credit and penalties from its verdicts, its counts, and
-// its score by the module's own scoring of the credited lines.
+// its score as the module's own scoring gives it for the credited lines,
+// summed line by line.
 #pragma once
 
 #include <vector>
