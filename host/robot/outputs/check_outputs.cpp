@@ -9,6 +9,7 @@
 #include "host/html/html_escape.h"
 #include "host/logs/text_encoding.h"
 #include "host/robot/threads/parallel_for.h"
+#include "rules/categories.h"
 
 namespace stats::robot {
 namespace {
@@ -366,6 +367,19 @@ footer { margin: 18px 0 0; color: var(--muted); font-size: 12px; }
   .results td::before { content: attr(data-label) ": "; color: var(--muted); font-size: 12px; }
 }
 )css";
+
+// A contest category's table as the reader's language names it: the
+// dialog's own Russian, or its English name.
+std::string CategoryHeading(Lang lang, std::string_view section, const std::string& category) {
+    if (lang == Lang::kEn) {
+        for (const ContestCategory& known : ContestCategories()) {
+            if (known.key == section) {
+                return std::string(known.english);
+            }
+        }
+    }
+    return category.empty() ? std::string(MessageText(lang, Msg::kNoCategory)) : category;
+}
 
 std::string PageHead(Lang lang, const std::string& title) {
     return std::string("<!DOCTYPE html>\n<html lang=\"") + LangCode(lang) +
@@ -850,16 +864,14 @@ std::string ResultsPage(const std::vector<ResultRow>& rows, std::string_view che
         const std::string section = rows[at].section;
         const std::string& category = rows[at].category;
         const bool other = section == kOtherSection, checklogs = section == kChecklogSection;
-        page +=
-            "<section><h2>" +
-            (other       ? say(Msg::kOtherCategories)
-             : checklogs ? say(Msg::kChecklogs)
-                         : Text(category.empty() ? std::string(MessageText(lang, Msg::kNoCategory))
-                                                 : category)) +
-            "</h2>\n<table class=\"data results\"><thead><tr><th class=\"n\">" + place +
-            "</th><th>" + call + "</th><th class=\"n\">" + qsos + "</th><th class=\"n\">" +
-            confirmed + "</th><th class=\"n\">" + credited + "</th><th class=\"n\">" + claimed +
-            "</th><th class=\"n\">" + score + "</th></tr></thead>\n<tbody>\n";
+        page += "<section><h2>" +
+                (other       ? say(Msg::kOtherCategories)
+                 : checklogs ? say(Msg::kChecklogs)
+                             : Text(CategoryHeading(lang, section, category))) +
+                "</h2>\n<table class=\"data results\"><thead><tr><th class=\"n\">" + place +
+                "</th><th>" + call + "</th><th class=\"n\">" + qsos + "</th><th class=\"n\">" +
+                confirmed + "</th><th class=\"n\">" + credited + "</th><th class=\"n\">" + claimed +
+                "</th><th class=\"n\">" + score + "</th></tr></thead>\n<tbody>\n";
         for (int n = 1; at < rows.size() && rows[at].section == section; ++at, ++n) {
             const ResultRow& row = rows[at];
             // Among the other categories each log's own shows beneath its call, as do remarks.

@@ -63,7 +63,9 @@ def contest_logs():
     calls = ["UA3VLM", "RK0QFS", "RN1WB", "UA9XYZ"]
     logs = {}
     for n, call in enumerate(calls):
-        lines = ["START-OF-LOG: 2.0", "CALLSIGN: " + call, "CATEGORY: SINGLE-OP",
+        # The contest's own categories, as the module writes them.
+        category = "КОЛЛЕКТИВНАЯ" if call == "RN1WB" else "ИНДИВИДУАЛЬНАЯ ПЕРВАЯ КАТЕГОРИЯ"
+        lines = ["START-OF-LOG: 2.0", "CALLSIGN: " + call, "CATEGORY: " + category,
                  "CLAIMED-SCORE: 27", "CONTEST: VELMORA", "SOAPBOX: 73 from " + call]
         minute = 0
         for m, other in enumerate(calls):
@@ -143,6 +145,8 @@ def main():
             driver.get(base + "/results")
             t.equal(driver.find_element(By.TAG_NAME, "h1").text, "Results",
                     "English remembered after the switch")
+            t.check("Individual, first category" in driver.page_source,
+                    "the contest's categories named in English")
             shot("robot-results-en.png")
             driver.get(base + "/logs/UA3VLM")
             shot("robot-acknowledgement-en.png")
