@@ -108,6 +108,10 @@ void ParseCheck(RobotCommand& command, Arguments in) {
             command.lang = *lang;
             continue;
         }
+        if (arg == "--timings") {
+            command.timings = true;
+            continue;
+        }
         std::string* value = arg == "--store"   ? &command.storePath
                              : arg == "--rules" ? &command.rulesFile
                              : arg == "--out"   ? &command.outDir
@@ -256,6 +260,7 @@ std::string CheckUsage() {
            "  --rules FILE      the contest's rules, key = value lines (default: the\n"
            "                    contest's own)\n"
            "  --lang ru|en      the language of the pages and reports (default: ru)\n"
+           "  --timings         each stage's wall and CPU time on standard error\n"
            "  --store FILE      the store (default: velmora.sqlite); it must exist\n"
            "  -h, --help        shows this text\n"
            "\n"

@@ -32,6 +32,7 @@ struct RobotCommand {
     std::string rulesFile;                    // check; empty: the defaults
     std::string outDir;                       // check
     Lang lang = Lang::kRu;                    // check --lang: the pages' and reports' language
+    bool timings = false;                     // check --timings: each stage's time on stderr
     std::vector<std::string> rest;            // simulate, serve: their own arguments
     std::string error;                        // why the arguments are wrong; empty when right
 };

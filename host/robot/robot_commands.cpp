@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "host/robot/check/rules_file.h"
+#include "host/robot/check/stage_timer.h"
 #include "host/robot/outputs/check_command.h"
 #include "host/robot/outputs/output_folder.h"
 #include "host/robot/outputs/progress.h"
@@ -169,7 +170,8 @@ int RunCheckCommand(const RobotCommand& command, std::ostream& out, std::ostream
         err << "stats-robot: " << e.what() << "\n";
         return kExitStore;
     }
-    ShowProgress(::isatty(2) != 0);
+    ShowProgress(::isatty(2) != 0 && !command.timings);
+    ShowStageTimings(command.timings);
     StopAtSafePointsOnSignals();
     const std::string kept = "; " + command.outDir + " and the published results are as they were";
     try {

@@ -47,7 +47,7 @@ void StageTimer::Next(const char* stage) {
 }
 
 void StageTimer::Report() const {
-    if (!on_) {
+    if (!on_ || stage_ == nullptr) {
         return;
     }
     const double wall = Seconds(CLOCK_MONOTONIC) - wall_;

@@ -18,7 +18,7 @@ class StageTimer {
     StageTimer(const StageTimer&) = delete;
     StageTimer& operator=(const StageTimer&) = delete;
 
-    // Ends the stage and starts the next.
+    // Ends the stage and starts the next (nullptr: none, until the next Next).
     void Next(const char* stage);
 
   private:

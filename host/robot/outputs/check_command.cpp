@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "host/robot/check/stage_timer.h"
 #include "host/robot/outputs/output_folder.h"
 #include "host/robot/outputs/progress.h"
 #include "host/robot/store/acknowledgement.h"
@@ -74,6 +75,7 @@ CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules&
 CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     CheckedContest contest;
     contest.rules = rules;
+    StageTimer timer("reading");
     LogBatchReader reader(contest.logs);
     store.ForEachCountingLog([&](StoredLog&& log) {
         contest.logIds.push_back(log.logId);
@@ -83,6 +85,7 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
     });
     reader.Finish();
     StopIfAsked();
+    timer.Next(nullptr);
     ProgressNote("matching the QSO lines of " + std::to_string(contest.logs.size()) + " logs");
     contest.results = CrossCheck(contest.logs, rules);
     StopIfAsked();
@@ -93,6 +96,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
                      Lang lang) {
     // Written beside the earlier outputs, put in place after the publication:
     // a check stopped or failed before it leaves both as they were.
+    StageTimer timer("outputs: csv");
     OutputFolder folder(dir);
     const fs::path root = folder.Staging();
     fs::create_directory(root / "ubn");
@@ -111,6 +115,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     WriteFile(root / "clocks.csv", publication.clocksCsv);
     WriteFile(root / "results.html",
               ResultsPage(publication.results, publication.publishedAt, lang, PageLinks::kFiles));
+    timer.Next("outputs: pages");
     // The stations a batch at a time, in a pipeline: while one batch's
     // pages are rendered on the other threads, this one (the store's only)
     // reads the next batch's bytes and writes the batch before's files.
@@ -157,6 +162,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     writeDone();
     ubnCsvWritten.get();
     LastSafePoint();
+    timer.Next("publication");
     store.Publish(publication);
     folder.PutInPlace();
 }
