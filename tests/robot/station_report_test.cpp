@@ -72,11 +72,15 @@ TEST(StationReport, WhatIsNoReportIsRefused) {
 // are, counts in the form their number wants.
 TEST(StationReport, EachLanguageInItsOwnWords) {
     StationReport report = Awkward();
-    report.category = "SINGLE-OP";
+    report.category = "КОЛЛЕКТИВНАЯ";
+    report.section = "collective";
     const std::string ru = UbnReport(report, Lang::kRu);
     const std::string en = UbnReport(report, Lang::kEn);
     EXPECT_NE(ru.find("Итого: 12 строк QSO, 1 строка X-QSO"), std::string::npos) << ru;
     EXPECT_NE(en.find("Totals: 12 QSO lines, 1 X-QSO line"), std::string::npos) << en;
+    EXPECT_NE(ru.find("Категория: КОЛЛЕКТИВНАЯ\n"), std::string::npos) << ru;
+    EXPECT_NE(en.find("Category: Collective\n"), std::string::npos) << "the contest's own, named";
+    EXPECT_EQ(ParseReport(SerializeReport(report))->section, "collective");
     EXPECT_NE(ru.find("на 5 минут, что показано 4 строками партнёров; не исправлено"),
               std::string::npos)
         << ru;

@@ -589,6 +589,7 @@ StationReport BuildStationReport(const CheckedContest& contest, std::size_t stat
     report.call = log.call;
     report.category = CategoryShown(result);
     report.remarks = RankingRemarks(result);
+    report.section = std::string(RankingSection(result));
     report.claimed = result.claimed;
     report.qsos = static_cast<long long>(result.qsos);
     report.xQsos = static_cast<long long>(result.xQsos);
@@ -638,6 +639,11 @@ std::string SerializeReport(const StationReport& report) {
     if (!report.remarks.empty()) {
         out += "remarks";
         AppendField(out, report.remarks);
+        out += '\n';
+    }
+    if (!report.section.empty()) {
+        out += "section";
+        AppendField(out, report.section);
         out += '\n';
     }
     for (const auto& [name, count] : report.byVerdict) {
@@ -701,6 +707,8 @@ std::optional<StationReport> ParseReport(std::string_view text) {
             head = true;
         } else if (kind == "remarks" && f.size() == 2) {
             report.remarks = f[1];
+        } else if (kind == "section" && f.size() == 2) {
+            report.section = f[1];
         } else if (kind == "verdict" && f.size() == 3) {
             report.byVerdict.emplace_back(f[1], Number(f[2]));
         } else if (kind == "clock" && f.size() == 5) {
@@ -754,7 +762,8 @@ std::string UbnReport(const StationReport& report, Lang lang) {
     }
     const auto label = [lang](Msg msg) { return std::string(MessageText(lang, msg)) + ":"; };
     std::string text = Say(lang, Msg::kReportTitle, {report.call}) + "\n";
-    text += label(Msg::kCategoryLabel) + " " + report.category + "\n";
+    text += label(Msg::kCategoryLabel) + " " +
+            CategoryHeading(lang, report.section, report.category) + "\n";
     if (!report.remarks.empty()) {
         text += label(Msg::kRemarksLabel) + " " + report.remarks + "\n";
     }
@@ -794,9 +803,7 @@ std::string StationPage(const StationReport& report, Lang lang, PageLinks links)
                      "<a href=\"" + ResultsAddress(links) + "\">" + say(Msg::kAllResults) + "</a>",
                      "/ubn/" + StationFileBase(report.call));
     page += "<h1>" + Text(report.call) + "</h1>\n<p class=\"lead\">" +
-            Text(report.category.empty() ? std::string(MessageText(lang, Msg::kNoCategory))
-                                         : report.category) +
-            "</p>\n";
+            Text(CategoryHeading(lang, report.section, report.category)) + "</p>\n";
     if (!report.remarks.empty()) {
         page += "<p class=\"remarks\" id=\"remarks\">" + say(Msg::kRemarksLabel) + ": " +
                 Text(report.remarks) + "</p>\n";

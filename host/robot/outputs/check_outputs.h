@@ -78,6 +78,7 @@ struct StationReport {
     std::string call;
     std::string category; // as the results show it (CategoryShown)
     std::string remarks;  // RankingRemarks
+    std::string section;  // the results table it is in (ResultRow::section)
     std::string claimed;
     long long qsos = 0;
     long long xQsos = 0;
