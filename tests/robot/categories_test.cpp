@@ -10,8 +10,11 @@
 #include "host/logs/cp1251.h"
 #include "host/robot/check/cross_check.h"
 #include "host/robot/check/rules_file.h"
+#include "host/robot/outputs/check_outputs.h"
 #include "host/robot/store/acknowledgement.h"
+#include "host/robot/store/log_store.h"
 #include "rules/categories.h"
+#include "tests/support/temp_dir.h"
 
 namespace stats::robot {
 namespace {
@@ -178,6 +181,81 @@ TEST(Categories, QsosContradictingTheDeclaredModeAreRemarked) {
             CrossCheck({ReadLogForCheck(CabrilloLog("UA3AAA", header, qsos))}, {})[0];
         EXPECT_EQ(RankingRemarks(result), c.remark) << c.mode;
         EXPECT_EQ(RankingSection(result), "collective") << c.mode; // flagged, still ranked
+    }
+}
+
+// A contest with a log in each of the five categories (spelled several ways),
+// two among the other categories (a category of its own, another contest's
+// collective log) and a checklog.
+std::vector<LogResult> EveryTable() {
+    const char* headers[][2] = {
+        {"RA1AAA", "CATEGORY: КОЛЛЕКТИВНАЯ\r\n"},
+        {"RA2BBB", "CATEGORY: ИНДИВИДУЛЬНАЯ ПЕРВАЯ КАТЕГОРИЯ\r\n"},
+        {"RA3CCC", "CATEGORY: ИНДИВИДУАЛЬНАЯ ВТОРАЯ КАТЕГОРИЯ\r\n"},
+        {"RA4DDD", "CATEGORY: индивидуальная третья категория\r\n"},
+        {"RA5EEE", "CATEGORY: ИНДИВИДУЛЬНАЯ ЧЕТВЕРТАЯ КАТЕГОРИЯ\r\n"},
+        {"RA6FFF", "CATEGORY: SINGLE-OP ALL LOW\r\n"},
+        {"RA7GGG", "CATEGORY: КОЛЛЕКТИВНАЯ\r\nCONTEST: CQ-WW-CW\r\n"},
+        {"RA8HHH", "CATEGORY: CHECKLOG\r\n"},
+    };
+    std::vector<SubmittedLog> logs;
+    for (const auto& [call, header] : headers) {
+        logs.push_back(ReadLogForCheck(CabrilloLog(call, header)));
+    }
+    return CrossCheck(logs, CheckRules{});
+}
+
+TEST(Categories, ResultsInTheDialogsOrderThenOthersThenChecklogs) {
+    const std::vector<ResultRow> rows = ResultRows(EveryTable());
+    std::string order;
+    for (const ResultRow& row : rows) {
+        order += row.station + ":" + row.section + " ";
+    }
+    EXPECT_EQ(order, "RA2BBB:individual-1 RA3CCC:individual-2 RA4DDD:individual-3 "
+                     "RA5EEE:individual-4 RA1AAA:collective RA6FFF:other RA7GGG:other "
+                     "RA8HHH:checklog ");
+
+    // results.csv: the contest's own names, the others as written, no checklog.
+    const std::string csv = ResultsCsv(rows);
+    EXPECT_NE(csv.find("\nRA4DDD,ИНДИВИДУЛЬНАЯ ТРЕТЬЯ КАТЕГОРИЯ,0,0,0,,0,\n"), std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\nRA6FFF,SINGLE-OP ALL LOW,0,0,0,,0,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nRA7GGG,КОЛЛЕКТИВНАЯ,0,0,0,,0,CONTEST: CQ-WW-CW is another contest: "
+                       "ranked among other categories\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_EQ(csv.find("RA8HHH"), std::string::npos) << csv;
+
+    // The page: a table a category, the checklog listed without a place.
+    for (const Lang lang : {Lang::kRu, Lang::kEn}) {
+        const std::string page = ResultsPage(rows, "", lang, PageLinks::kFiles);
+        EXPECT_NE(page.find(MessageText(lang, Msg::kOtherCategories)), std::string::npos);
+        EXPECT_NE(page.find(MessageText(lang, Msg::kChecklogs)), std::string::npos);
+        EXPECT_NE(page.find("ubn/RA8HHH.html"), std::string::npos);
+        const std::size_t checklogs = page.find(MessageText(lang, Msg::kChecklogs));
+        EXPECT_EQ(page.find(">1<", checklogs), std::string::npos) << "a checklog has no place";
+        std::size_t sections = 0;
+        for (std::size_t at = page.find("<section"); at != std::string::npos;
+             at = page.find("<section", at + 1)) {
+            ++sections;
+        }
+        EXPECT_EQ(sections, 7u); // five categories, the other ones, the checklogs
+    }
+}
+
+TEST(Categories, StoreKeepsTheTableAndRemarksOfEachRow) {
+    testing::ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    Publication publication;
+    publication.results = ResultRows(EveryTable());
+    store.Publish(publication);
+    const std::optional<Publication> published = store.Published();
+    ASSERT_TRUE(published.has_value());
+    ASSERT_EQ(published->results.size(), publication.results.size());
+    for (std::size_t i = 0; i < publication.results.size(); ++i) {
+        EXPECT_EQ(published->results[i].section, publication.results[i].section);
+        EXPECT_EQ(published->results[i].remarks, publication.results[i].remarks);
+        EXPECT_EQ(published->results[i].category, publication.results[i].category);
     }
 }
 

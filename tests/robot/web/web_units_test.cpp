@@ -161,6 +161,41 @@ TEST(RobotWebPages, ParticipantTextNeverBecomesMarkup) {
     }
 }
 
+// The acknowledgement says where the log goes: the contest's category, the
+// other categories as written, a checklog, or a warning for another contest.
+TEST(RobotWebPages, AcknowledgementSaysWhereTheLogIsRanked) {
+    const std::string hostile = "<script>alert('x')</script>&\"";
+    for (Lang lang : {Lang::kRu, Lang::kEn}) {
+        Acknowledgement ack;
+        ack.call = "UA3VLM";
+        ack.categoryIndex = 4; // the collective one
+        std::string page = AcknowledgementPage(ack, true, lang);
+        EXPECT_NE(page.find(lang == Lang::kRu ? "КОЛЛЕКТИВНАЯ" : "Collective"), std::string::npos);
+        EXPECT_EQ(page.find("id=\"contest-warning\""), std::string::npos);
+
+        ack.categoryIndex = kOtherCategory;
+        ack.category = hostile;
+        page = AcknowledgementPage(ack, true, lang);
+        EXPECT_NE(page.find("id=\"category\""), std::string::npos);
+        EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)"), std::string::npos);
+        EXPECT_EQ(page.find("<script>"), std::string::npos);
+
+        ack.checklog = true;
+        page = AcknowledgementPage(ack, true, lang);
+        EXPECT_NE(page.find(HtmlText(MessageText(lang, Msg::kAckChecklog))), std::string::npos);
+
+        ack.checklog = false;
+        ack.contest = hostile;
+        ack.contestName = "VELMORA";
+        ack.otherContest = true;
+        page = AcknowledgementPage(ack, true, lang);
+        const std::size_t warning = page.find("id=\"contest-warning\"");
+        ASSERT_NE(warning, std::string::npos);
+        EXPECT_NE(page.find("VELMORA", warning), std::string::npos);
+        EXPECT_EQ(page.find("<script>"), std::string::npos);
+    }
+}
+
 // A reason once, with its lines, however many lines share it.
 TEST(RobotWebPages, ReasonsGroupedWithTheirLines) {
     Acknowledgement ack;
