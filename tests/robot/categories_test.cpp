@@ -148,6 +148,13 @@ TEST(Categories, AnotherContestsLogIsWarnedAndRankedAmongOthers) {
     EXPECT_EQ(ParseRules(RulesText(rules)).contest, "cq-ww-cw");
     EXPECT_THROW(ParseRules("contest =\n"), RulesError);
 
+    // The store acknowledges by the rules it is given, when stored and read again.
+    testing::ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    EXPECT_FALSE(store.Add(text, "log.cbr", rules.contest).otherContest);
+    EXPECT_FALSE(store.Latest("UA3AAA", rules.contest)->otherContest);
+    EXPECT_TRUE(store.Latest("UA3AAA")->otherContest);
+
     // The module's own name in any case, or none at all, is this contest.
     for (const char* contest : {"CONTEST: velmora \r\n", "CONTEST: VELMORA\r\n", ""}) {
         const std::string header = "CATEGORY: КОЛЛЕКТИВНАЯ\r\n" + std::string(contest);

@@ -298,8 +298,9 @@ LogStore LogStore::Open(const std::string& path, bool* created) {
     return LogStore(std::move(state));
 }
 
-Acknowledgement LogStore::Add(std::string_view rawBytes, const std::string& sourceName) {
-    Acknowledgement ack = Acknowledge(rawBytes, sourceName);
+Acknowledgement LogStore::Add(std::string_view rawBytes, const std::string& sourceName,
+                              std::string_view contestName) {
+    Acknowledgement ack = Acknowledge(rawBytes, sourceName, contestName);
     if (ack.Refused()) {
         return ack;
     }
@@ -381,7 +382,8 @@ StoredLog ReadStored(const Statement& row) {
 
 } // namespace
 
-std::optional<Acknowledgement> LogStore::Latest(const std::string& call) {
+std::optional<Acknowledgement> LogStore::Latest(const std::string& call,
+                                                std::string_view contestName) {
     std::optional<StoredLog> stored;
     bool replacedEarlier = false;
     {
@@ -400,7 +402,7 @@ std::optional<Acknowledgement> LogStore::Latest(const std::string& call) {
         earlier.Bind(1, stored->call).Bind(2, stored->logId);
         replacedEarlier = earlier.Step() && earlier.Int(0) > 0;
     }
-    Acknowledgement ack = Acknowledge(stored->rawBytes, stored->sourceName);
+    Acknowledgement ack = Acknowledge(stored->rawBytes, stored->sourceName, contestName);
     ack.logId = stored->logId;
     ack.receivedAt = stored->receivedAt;
     ack.replacedEarlier = replacedEarlier;

@@ -98,15 +98,18 @@ class LogStore {
     ~LogStore();
 
     // Reads and, unless refused, stores one log; the acknowledgement says
-    // which. Returns only after the commit. Throws StoreError when the
+    // which, a log of another contest than `contestName` (the rules') with
+    // a warning. Returns only after the commit. Throws StoreError when the
     // store fails, leaving it as it was.
-    Acknowledgement Add(std::string_view rawBytes, const std::string& sourceName);
+    Acknowledgement Add(std::string_view rawBytes, const std::string& sourceName,
+                        std::string_view contestName = kContestName);
 
     // The counting logs, by call.
     std::vector<LogListing> List();
     // The acknowledgement of a station's counting log, read again from its
     // stored bytes; none when the station sent none. `call` as StationKey.
-    std::optional<Acknowledgement> Latest(const std::string& call);
+    std::optional<Acknowledgement> Latest(const std::string& call,
+                                          std::string_view contestName = kContestName);
     // Every counting log's bytes, by call.
     std::vector<StoredLog> CountingLogs();
     // The same one log at a time, so that a large contest is never all in

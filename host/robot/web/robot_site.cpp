@@ -288,7 +288,7 @@ HttpResponse RobotSite::Upload(const HttpRequest& request) {
     Acknowledgement ack;
     try {
         const std::lock_guard<std::mutex> lock(storeMutex_);
-        ack = store_.Add(log.bytes, log.sourceName);
+        ack = store_.Add(log.bytes, log.sourceName, options_.rules.contest);
     } catch (const StoreError& error) {
         // A full disk or a store that cannot be written: the transaction was
         // rolled back, so nothing of the log is kept; the sender may try again.
@@ -315,7 +315,7 @@ HttpResponse RobotSite::ShowLog(const HttpRequest& request, std::string_view add
     std::optional<Acknowledgement> ack;
     {
         const std::lock_guard<std::mutex> lock(storeMutex_);
-        ack = store_.Latest(StationKey(*call));
+        ack = store_.Latest(StationKey(*call), options_.rules.contest);
     }
     if (!ack) {
         return Fail(request, 404, Said(request, Msg::kNoSuchLogTitle),
