@@ -56,7 +56,7 @@ const Kind kKinds[] = {
      [](const SimulatedContest& c, std::map<std::string, int>&) {
          int spaced = 0;
          for (const std::string& text : c.logTexts) {
-             spaced += text.find("QSO:\xC2\xA0") != std::string::npos;
+             spaced += text.find("QSO:\xA0") != std::string::npos;
          }
          EXPECT_GT(spaced, 0);
          EXPECT_TRUE(c.truth.empty());

@@ -12,6 +12,7 @@
 
 #include "host/robot/check/cross_check.h"
 #include "host/robot/simulate/simulator.h"
+#include "host/robot/store/log_text.h"
 
 namespace stats::robot {
 
@@ -19,7 +20,7 @@ namespace stats::robot {
 inline std::vector<SubmittedLog> ReadContest(const SimulatedContest& contest) {
     std::vector<SubmittedLog> logs;
     for (const std::string& text : contest.logTexts) {
-        logs.push_back(ReadLogForCheck(text));
+        logs.push_back(ReadLogForCheck(DecodeLogText(text).utf8));
     }
     return logs;
 }

@@ -617,7 +617,9 @@ class Simulator {
                     OleTime(t.year, t.month, t.day, t.hour, t.minute, 0), qso.rstSent, qso.exchSent,
                     qso.rstRcvd, qso.exchRcvd);
                 if (nbsp_[i]) {
-                    line.replace(4, 1, "\xC2\xA0"); // "QSO:" then U+00A0 in UTF-8
+                    // "QSO:" then a no-break space in the log's code page,
+                    // Windows-1251 as its header's texts.
+                    line.replace(4, 1, "\xA0");
                 }
                 body += line;
                 if (w.blankSent) {
