@@ -7,6 +7,9 @@
 namespace stats {
 
 inline constexpr const char* kContestName = "Velmora";
+// The name as the Cabrillo header's CONTEST: gives it, which the log robot
+// files a log by.
+inline constexpr const char* kCabrilloContest = "VELMORA";
 
 // A received exchange is exactly five decimal digits, leading zeros allowed.
 inline constexpr std::size_t kExchangeDigits = 5;

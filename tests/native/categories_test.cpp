@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "report/cabrillo.h"
 #include "report/station_profile.h"
 #include "rules/categories.h"
+#include "rules/contest.h"
 
 namespace stats {
 namespace {
@@ -80,6 +82,16 @@ TEST(Categories, StartingCategoryIsTheFirstRankSpelledRightAndNoListItem) {
         EXPECT_NE(std::string(kStartingCategory), std::string(category.name));
     }
     EXPECT_EQ(FindContestCategory(kStartingCategory), &first);
+}
+
+TEST(Categories, CabrilloHeaderNamesTheContestTheRobotFilesBy) {
+    StationProfile profile;
+    profile.category = std::string(ContestCategories()[4].name);
+    const std::string header = CabrilloHeader(profile, 0);
+    EXPECT_NE(header.find("\r\nCONTEST: " + std::string(kCabrilloContest) + "\r\n"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(header.find("\r\nCATEGORY: " + profile.category + "\r\n"), std::string::npos);
 }
 
 TEST(Categories, KeysAreDistinctAndEveryNameFindsItsOwnRow) {

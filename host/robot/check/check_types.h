@@ -80,7 +80,7 @@ struct CheckRules {
     bool compareReport = false;
     // The CONTEST: a log must name (case ignored) to be ranked in the
     // contest's categories; the module writes this one.
-    std::string contest = kContestName;
+    std::string contest = kCabrilloContest;
 };
 
 enum class Verdict {

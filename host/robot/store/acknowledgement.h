@@ -76,7 +76,7 @@ constexpr std::size_t kLongestCall = 20;
 // Reads one log as received. Never throws for what the bytes hold.
 // `contestName` is the CONTEST: a ranked log names (case ignored).
 Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& sourceName,
-                            std::string_view contestName = kContestName);
+                            std::string_view contestName = kCabrilloContest);
 
 // What the acknowledgement says of where the log is ranked, one sentence:
 // the contest's category it was read as, or that it goes among the other

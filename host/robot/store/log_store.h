@@ -102,14 +102,14 @@ class LogStore {
     // a warning. Returns only after the commit. Throws StoreError when the
     // store fails, leaving it as it was.
     Acknowledgement Add(std::string_view rawBytes, const std::string& sourceName,
-                        std::string_view contestName = kContestName);
+                        std::string_view contestName = kCabrilloContest);
 
     // The counting logs, by call.
     std::vector<LogListing> List();
     // The acknowledgement of a station's counting log, read again from its
     // stored bytes; none when the station sent none. `call` as StationKey.
     std::optional<Acknowledgement> Latest(const std::string& call,
-                                          std::string_view contestName = kContestName);
+                                          std::string_view contestName = kCabrilloContest);
     // Every counting log's bytes, by call.
     std::vector<StoredLog> CountingLogs();
     // The same one log at a time, so that a large contest is never all in
