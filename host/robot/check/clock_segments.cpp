@@ -150,8 +150,9 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
         for (std::size_t s : open) {
             (std::llabs(differences[s] - mode) <= 1 ? near : rest).push_back(s);
         }
+        const std::int64_t label = enough(near) ? mode : kNoise;
         for (std::size_t s : near) {
-            labels[s] = enough(near) ? mode : kNoise;
+            labels[s] = label;
         }
         open.swap(rest);
     }

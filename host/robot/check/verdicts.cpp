@@ -153,18 +153,23 @@ class Judge {
         if (!anyUnreadable) {
             return;
         }
-        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
-            if (lines_.Facts(line).matchable || lines_.Qso(line).xQso) {
-                continue;
+        // A log's unreadable lines excuse only NIL lines naming its station:
+        // each log on a thread, its lines in order.
+        ParallelFor(lines_.Logs().size(), [&](std::size_t log) {
+            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
+                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
+                if (lines_.Facts(line).matchable || lines_.Qso(line).xQso) {
+                    continue;
+                }
+                const std::uint32_t nil = NilLineFor(line, nilByStation[log]);
+                if (nil != kNoLine) {
+                    QsoVerdict& verdict = VerdictOf(nil);
+                    verdict.verdict = Verdict::kOk;
+                    verdict.detail = "the other log's line could not be read";
+                    verdict.partner = lines_.Ref(line);
+                }
             }
-            const std::uint32_t nil = NilLineFor(line, nilByStation[lines_.Facts(line).log]);
-            if (nil != kNoLine) {
-                QsoVerdict& verdict = VerdictOf(nil);
-                verdict.verdict = Verdict::kOk;
-                verdict.detail = "the other log's line could not be read";
-                verdict.partner = lines_.Ref(line);
-            }
-        }
+        });
     }
 
     // Of the NIL lines naming the unreadable line's station, the nearest it
