@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/html/html_escape.h"
 #include "host/logs/cp1251.h"
 #include "host/robot/check/cross_check.h"
 #include "host/robot/check/rules_file.h"
@@ -177,8 +178,8 @@ TEST(Categories, QsosContradictingTheDeclaredModeAreRemarked) {
         const char* remark; // empty: none
     };
     const Case cases[] = {
-        {"CW", "CATEGORY-MODE: CW declared, but 3 QSO lines are in other modes (PH 2, DG 1)"},
-        {"SSB", "CATEGORY-MODE: SSB declared, but 2 QSO lines are in other modes (CW 1, DG 1)"},
+        {"CW", "CATEGORY-MODE: CW declared, but 3 QSO lines in other modes (PH 2, DG 1)"},
+        {"SSB", "CATEGORY-MODE: SSB declared, but 2 QSO lines in other modes (CW 1, DG 1)"},
         {"MIXED", ""},
     };
     for (const Case& c : cases) {
@@ -188,6 +189,16 @@ TEST(Categories, QsosContradictingTheDeclaredModeAreRemarked) {
             CrossCheck({ReadLogForCheck(CabrilloLog("UA3AAA", header, qsos))}, {})[0];
         EXPECT_EQ(RankingRemarks(result), c.remark) << c.mode;
         EXPECT_EQ(RankingSection(result), "collective") << c.mode; // flagged, still ranked
+        // On the page in the reader's language; English as results.csv words it.
+        const std::vector<ResultRow> rows = ResultRows({result});
+        const std::string en = ResultsPage(rows, "", Lang::kEn, PageLinks::kFiles);
+        EXPECT_NE(en.find(c.remark), std::string::npos) << c.mode;
+        if (*c.remark != 0) {
+            EXPECT_NE(ResultsPage(rows, "", Lang::kRu, PageLinks::kFiles)
+                          .find("заявлен CATEGORY-MODE: " + std::string(c.mode) + ", а другими "),
+                      std::string::npos)
+                << c.mode;
+        }
     }
 }
 
@@ -247,6 +258,11 @@ TEST(Categories, ResultsInTheDialogsOrderThenOthersThenChecklogs) {
             ++sections;
         }
         EXPECT_EQ(sections, 7u); // five categories, the other ones, the checklogs
+        // The remarks in the reader's language.
+        EXPECT_NE(page.find(lang == Lang::kRu ? "CONTEST: CQ-WW-CW — другое соревнование"
+                                              : "CONTEST: CQ-WW-CW is another contest"),
+                  std::string::npos);
+        EXPECT_NE(page.find(Html(MessageText(lang, Msg::kRemarkChecklog))), std::string::npos);
     }
 }
 

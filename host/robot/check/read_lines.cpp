@@ -111,8 +111,8 @@ std::string RankingRemarks(const LogResult& result) {
         }
         add("CATEGORY-MODE: " + result.declaredModeText + " declared, but " +
             std::to_string(result.offModeLines) +
-            (result.offModeLines == 1 ? " QSO line is" : " QSO lines are") + " in other modes (" +
-            modes + ")");
+            (result.offModeLines == 1 ? " QSO line" : " QSO lines") + " in other modes (" + modes +
+            ")");
     }
     return remarks;
 }

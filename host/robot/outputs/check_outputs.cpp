@@ -180,6 +180,49 @@ std::string DetailText(Lang lang, const std::string& detail) {
     return detail;
 }
 
+// The check's remarks (RankingRemarks, English as results.csv keeps them)
+// in the reader's language; a remark it has no words for stays as written.
+std::string RemarksText(Lang lang, std::string_view remarks) {
+    std::string text;
+    for (std::size_t at = 0; at < remarks.size();) {
+        std::size_t end = remarks.find("; ", at);
+        if (end == std::string_view::npos) {
+            end = remarks.size();
+        }
+        const std::string remark(remarks.substr(at, end - at));
+        at = end + 2;
+        std::string said = remark;
+        constexpr std::string_view kContest = "CONTEST: ",
+                                   kOtherContest = " is another contest: ranked among other "
+                                                   "categories",
+                                   kMode = "CATEGORY-MODE: ", kDeclared = " declared, but ",
+                                   kOtherModes = " in other modes (";
+        if (remark == MessageText(Lang::kEn, Msg::kRemarkChecklog)) {
+            said = Say(lang, Msg::kRemarkChecklog);
+        } else if (StartsWith(remark, kContest) && remark.size() > kOtherContest.size() &&
+                   remark.compare(remark.size() - kOtherContest.size(), kOtherContest.size(),
+                                  kOtherContest) == 0) {
+            said =
+                Say(lang, Msg::kRemarkOtherContest,
+                    {std::string_view(remark).substr(
+                        kContest.size(), remark.size() - kContest.size() - kOtherContest.size())});
+        } else if (const std::size_t declared = remark.find(kDeclared),
+                   modes = remark.find(kOtherModes);
+                   StartsWith(remark, kMode) && declared != std::string::npos &&
+                   modes != std::string::npos && modes > declared && remark.back() == ')') {
+            const std::string_view r(remark);
+            const long long lines = std::atoll(remark.c_str() + declared + kDeclared.size());
+            said = Say(
+                lang, Msg::kRemarkOffMode,
+                {r.substr(kMode.size(), declared - kMode.size()),
+                 Count(lang, lines, Msg::kCountQsoLines),
+                 r.substr(modes + kOtherModes.size(), r.size() - 1 - modes - kOtherModes.size())});
+        }
+        text += (text.empty() ? "" : "; ") + said;
+    }
+    return text;
+}
+
 // What a verdict means for the one who reads the report. The check's
 // detail is the call that really worked (BUSTED), the exchange the other
 // station logged as sent (BAD-EXCHANGE), the other station's error (OK),
@@ -765,7 +808,7 @@ std::string UbnReport(const StationReport& report, Lang lang) {
     text += label(Msg::kCategoryLabel) + " " +
             CategoryHeading(lang, report.section, report.category) + "\n";
     if (!report.remarks.empty()) {
-        text += label(Msg::kRemarksLabel) + " " + report.remarks + "\n";
+        text += label(Msg::kRemarksLabel) + " " + RemarksText(lang, report.remarks) + "\n";
     }
     text += label(Msg::kClockLabel);
     if (report.clock.empty()) {
@@ -806,7 +849,7 @@ std::string StationPage(const StationReport& report, Lang lang, PageLinks links)
             Text(CategoryHeading(lang, report.section, report.category)) + "</p>\n";
     if (!report.remarks.empty()) {
         page += "<p class=\"remarks\" id=\"remarks\">" + say(Msg::kRemarksLabel) + ": " +
-                Text(report.remarks) + "</p>\n";
+                Text(RemarksText(lang, report.remarks)) + "</p>\n";
     }
     page += "<section><h2>" + say(Msg::kScoreHeading) + "</h2><table class=\"data\"><tbody>\n";
     auto row = [&page](const std::string& name, const std::string& value) {
@@ -891,7 +934,8 @@ std::string ResultsPage(const std::vector<ResultRow>& rows, std::string_view che
                     "</div>";
             }
             if (!row.remarks.empty()) {
-                below += "<div class=\"note remarks\">" + Text(row.remarks) + "</div>";
+                below += "<div class=\"note remarks\">" + Text(RemarksText(lang, row.remarks)) +
+                         "</div>";
             }
             page += "<tr>" + cell(place, checklogs ? std::string() : std::to_string(n)) +
                     "<td data-label=\"" + call + "\"><a href=\"" +

@@ -100,6 +100,9 @@ enum class Msg {
     kOtherCategories,
     kChecklogs,
     kRemarksLabel,
+    kRemarkChecklog,
+    kRemarkOtherContest,
+    kRemarkOffMode,
     // Where a log is ranked, in its acknowledgement.
     kAckCategory,
     kAckOtherCategory,

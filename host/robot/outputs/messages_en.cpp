@@ -154,6 +154,10 @@ const Entry kEnglish[] = {
     {Msg::kOtherCategories, "Other categories"},
     {Msg::kChecklogs, "Checklogs (not ranked)"},
     {Msg::kRemarksLabel, "Remarks"},
+    // As the check words them for results.csv (RankingRemarks).
+    {Msg::kRemarkChecklog, "checklog: confirms others' QSOs, not ranked"},
+    {Msg::kRemarkOtherContest, "CONTEST: {0} is another contest: ranked among other categories"},
+    {Msg::kRemarkOffMode, "CATEGORY-MODE: {0} declared, but {1} in other modes ({2})"},
     {Msg::kAckCategory, "Category: {0}."},
     {Msg::kAckOtherCategory,
      "The category \"{0}\" is none of the contest's: the log is ranked among other "

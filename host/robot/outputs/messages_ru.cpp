@@ -157,6 +157,10 @@ const Entry kRussian[] = {
     {Msg::kOtherCategories, "Другие категории"},
     {Msg::kChecklogs, "Контрольные отчёты (вне зачёта)"},
     {Msg::kRemarksLabel, "Замечания"},
+    {Msg::kRemarkChecklog, "контрольный отчёт: подтверждает QSO других станций, в зачёт не идёт"},
+    {Msg::kRemarkOtherContest,
+     "CONTEST: {0} — другое соревнование: отчёт в таблице других категорий"},
+    {Msg::kRemarkOffMode, "заявлен CATEGORY-MODE: {0}, а другими видами связи: {1} ({2})"},
     {Msg::kAckCategory, "Категория: {0}."},
     {Msg::kAckOtherCategory,
      "Категория «{0}» не из категорий соревнования: отчёт идёт в таблицу других категорий, как "
