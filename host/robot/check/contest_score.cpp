@@ -1,13 +1,19 @@
 #include "host/robot/check/contest_score.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 
+#include "base/text.h"
 #include "host/logs/country_prefix.h"
 #include "log/qso_entry.h"
 #include "log/qso_log.h"
 #include "log/ubn_file.h"
 #include "rules/points.h"
+#include "rules/region.h"
 #include "scoring/score_tally.h"
 #include "scoring/summary.h"
 
@@ -35,6 +41,27 @@ QsoReport ReportOf(const RobotQso& qso, const COleDateTime& time,
     report.countryPrefix = countryPrefix;
     report.band = qso.band;
     return report;
+}
+
+// A region code's number: its place among the module's codes (as stored).
+int RegionNumber(const std::string& region) {
+    static const std::unordered_map<std::string, int> numbers = [] {
+        std::unordered_map<std::string, int> byCode;
+        for (const std::string_view code : RegionCodes()) {
+            // The code as RegionOfQso gives it: upper case, trimmed.
+            std::string stored;
+            for (const char c : code) {
+                stored += AsciiUpper(c);
+            }
+            byCode.emplace(std::string(TrimWhiteSpace(stored)), static_cast<int>(byCode.size()));
+        }
+        return byCode;
+    }();
+    const auto at = numbers.find(region);
+    if (at == numbers.end() || numbers.size() > 128) {
+        throw std::logic_error("a region the module's table does not hold: " + region);
+    }
+    return at->second;
 }
 
 } // namespace
@@ -97,8 +124,12 @@ LineScore LineScoreOf(const RobotQso& qso) {
     report.workedCall = qso.call;
     const std::string countryPrefix = logs::CountryPrefixOfCall(qso.call);
     report.countryPrefix = countryPrefix;
-    if (!RegionOfQso(report, score.region)) {
+    std::string region;
+    if (!RegionOfQso(report, region)) {
         return score;
+    }
+    if (!region.empty()) {
+        score.region = RegionNumber(region);
     }
     score.stored = true;
     score.points = stats::QsoPoints(qso.band);
@@ -107,49 +138,80 @@ LineScore LineScoreOf(const RobotQso& qso) {
 
 long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineScore>& scores,
                       const std::vector<std::uint32_t>& credited) {
-    std::vector<std::uint32_t> lines;
-    lines.reserve(credited.size());
+    // The lines by their band, station and mode (a hash of them first, so
+    // that the texts are compared only where they are most likely equal):
+    // each such run is one of the band's pairs, and identical records can
+    // only be within a run.
+    struct Entry {
+        std::size_t hash;
+        std::uint32_t q;
+    };
+    auto entryKey = [&qsos](std::uint32_t q) {
+        const RobotQso& r = qsos[q];
+        return std::make_tuple(std::string_view(r.band), std::string_view(r.call), r.hostMode);
+    };
+    std::vector<Entry> entries;
+    entries.reserve(credited.size());
+    const std::hash<std::string_view> hash;
     for (const std::uint32_t q : credited) {
         if (scores[q].stored) {
-            lines.push_back(q);
+            const RobotQso& r = qsos[q];
+            entries.push_back({hash(r.call) ^ (hash(r.band) * 31) ^ (hash(r.hostMode) * 1009), q});
         }
     }
-    // By band, station and mode first, so that each band's pairs are runs
-    // and identical records neighbours. The region and the pair's call
-    // follow from the call; the time is the minute (as the module's is).
-    auto record = [&qsos](std::uint32_t q) {
+    std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        if (x.hash != y.hash) {
+            return x.hash < y.hash;
+        }
+        const auto kx = entryKey(x.q);
+        const auto ky = entryKey(y.q);
+        return kx < ky || (kx == ky && x.q < y.q);
+    });
+    // The rest of a record: the region and the pair's call follow from the
+    // call, the time is the minute (as the module's is).
+    auto rest = [&qsos](std::uint32_t q) {
         const RobotQso& r = qsos[q];
-        return std::make_tuple(std::string_view(r.band), std::string_view(r.call), r.hostMode,
-                               std::string_view(r.rstRcvd), std::string_view(r.rstSent),
+        return std::make_tuple(std::string_view(r.rstRcvd), std::string_view(r.rstSent),
                                std::string_view(r.exchRcvd), std::string_view(r.exchSent),
                                (r.freqKhz * 1000u) / 1000u, r.minutes);
     };
-    std::sort(lines.begin(), lines.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const auto ra = record(a);
-        const auto rb = record(b);
-        return ra < rb || (ra == rb && a < b);
-    });
     long long score = 0;
-    std::vector<std::string_view> bandRegions; // the regions of the band at hand
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const RobotQso& qso = qsos[lines[k]];
-        const RobotQso* previous = k > 0 ? &qsos[lines[k - 1]] : nullptr;
-        if (previous != nullptr && record(lines[k - 1]) == record(lines[k])) {
-            continue; // an identical record: stored once
-        }
-        const bool newBand = previous == nullptr || previous->band != qso.band;
-        if (newBand) {
-            bandRegions.clear();
-        }
-        score += scores[lines[k]].points;
-        if (newBand || previous->call != qso.call || previous->hostMode != qso.hostMode) {
+    std::vector<std::string_view> bands;               // as first met
+    std::vector<std::array<std::uint64_t, 2>> regions; // by band: the regions worked there
+    std::size_t runStart = 0;
+    std::size_t band = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const std::uint32_t q = entries[k].q;
+        const bool newRun = k == 0 || entries[k - 1].hash != entries[k].hash ||
+                            entryKey(entries[k - 1].q) != entryKey(q);
+        if (newRun) {
+            runStart = k;
             score += kPairPoints;
+            const std::string_view name = qsos[q].band;
+            band = static_cast<std::size_t>(std::find(bands.begin(), bands.end(), name) -
+                                            bands.begin());
+            if (band == bands.size()) {
+                bands.push_back(name);
+                regions.push_back({0, 0});
+            }
+        } else {
+            bool identical = false;
+            for (std::size_t e = runStart; e < k && !identical; ++e) {
+                identical = rest(entries[e].q) == rest(q);
+            }
+            if (identical) {
+                continue; // an identical record: stored once
+            }
         }
-        const std::string& region = scores[lines[k]].region;
-        if (!region.empty() &&
-            std::find(bandRegions.begin(), bandRegions.end(), region) == bandRegions.end()) {
-            bandRegions.push_back(region);
-            score += kRegionPoints;
+        score += scores[q].points;
+        const int region = scores[q].region;
+        if (region != LineScore::kNoRegion) {
+            std::uint64_t& word = regions[band][static_cast<std::size_t>(region) / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (region % 64);
+            if ((word & bit) == 0) {
+                word |= bit;
+                score += kRegionPoints;
+            }
         }
     }
     return score;

@@ -29,7 +29,10 @@ long long ContestScore(const std::vector<RobotQso>& qsos);
 struct LineScore {
     bool stored = false; // the module would store it: a contest mode, both exchanges, a region
     int points = 0;      // its band's points for the QSO itself
-    std::string region;  // as the module stores it; empty outside the home country
+    // The region as the module stores it, numbered by its place among the
+    // module's codes (RegionCodes); kNoRegion outside the home country.
+    static constexpr int kNoRegion = -1;
+    int region = kNoRegion;
 };
 
 LineScore LineScoreOf(const RobotQso& qso);
