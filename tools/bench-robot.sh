@@ -71,7 +71,7 @@ for logs in "${sizes[@]}"; do
         --clock 0.05 --no-log 0.06 --misdated 0.01 --clock-jump 0.02 --blank-field 0.002 \
         --nbsp 0.05 --double-bust 0.002 --partner-dupe 0.002 >/dev/null
     plain=$(LC_ALL=C grep -L -P '[\x80-\xFF]' "$work"/logs/*.cbr | wc -l)
-    find "$work/logs" -name '*.cbr' -print0 | xargs -0 grep -h '^QSO:' >"$work/lines.txt"
+    find "$work/logs" -name '*.cbr' -print0 | LC_ALL=C xargs -0 grep -ah '^QSO:' >"$work/lines.txt"
     lines=$(wc -l <"$work/lines.txt")
     read -r sort_s _ < <(LC_ALL=C fastest nothing sort -o "$work/sorted.txt" "$work/lines.txt")
     read -r add_s add_kb < <(fastest fresh_store "$robot" --store "$work/store.sqlite" add \
