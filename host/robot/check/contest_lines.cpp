@@ -114,28 +114,57 @@ void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
     });
 }
 
+// Each log's bands and modes numbered on a thread of its own, in the order
+// first met; the logs' lists are then laid end to end in the logs' order, so
+// that each gets the number it would get in one pass over the contest.
 void ContestLines::NumberBandModes() {
-    tsl::robin_map<std::string, std::uint32_t> numbers;
-    for (std::uint32_t line = 0; line < facts_.size(); ++line) {
-        const RobotQso& qso = Qso(line);
-        // A log's lines mostly keep the band and mode of the line before.
-        if (line > 0 && facts_[line - 1].log == facts_[line].log) {
-            const RobotQso& before = Qso(line - 1);
-            if (before.mode == qso.mode && before.band == qso.band) {
-                facts_[line].bandMode = facts_[line - 1].bandMode;
-                continue;
+    const std::size_t logs = logs_.size();
+    std::vector<std::vector<std::string>> keys(logs); // by log: its keys as first met
+    ParallelFor(logs, [&](std::size_t i) {
+        tsl::robin_map<std::string, std::uint32_t> numbers;
+        const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
+        for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
+            const RobotQso& qso = Qso(line);
+            // A log's lines mostly keep the band and mode of the line before.
+            if (line > firstLine_[i]) {
+                const RobotQso& before = Qso(line - 1);
+                if (before.mode == qso.mode && before.band == qso.band) {
+                    facts_[line].bandMode = facts_[line - 1].bandMode;
+                    continue;
+                }
+            }
+            std::string key = qso.band + '\t' + std::to_string(static_cast<int>(qso.mode));
+            const auto it = numbers.find(key);
+            if (it != numbers.end()) {
+                facts_[line].bandMode = it->second;
+            } else {
+                const auto number = static_cast<std::uint32_t>(numbers.size());
+                numbers.emplace(key, number);
+                keys[i].push_back(std::move(key));
+                facts_[line].bandMode = number;
             }
         }
-        const std::string key = qso.band + '\t' + std::to_string(static_cast<int>(qso.mode));
-        const auto it = numbers.find(key);
-        if (it != numbers.end()) {
-            facts_[line].bandMode = it->second;
-        } else {
-            const auto number = static_cast<std::uint32_t>(numbers.size());
-            numbers.emplace(key, number);
-            facts_[line].bandMode = number;
+    });
+    tsl::robin_map<std::string, std::uint32_t> numbers;
+    std::vector<std::vector<std::uint32_t>> global(logs); // by log: its numbers' contest numbers
+    for (std::size_t i = 0; i < logs; ++i) {
+        for (const std::string& key : keys[i]) {
+            const auto it = numbers.find(key);
+            if (it != numbers.end()) {
+                global[i].push_back(it->second);
+            } else {
+                const auto number = static_cast<std::uint32_t>(numbers.size());
+                numbers.emplace(key, number);
+                global[i].push_back(number);
+            }
         }
     }
+    ParallelFor(logs, [&](std::size_t i) {
+        const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
+        for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
+            facts_[line].bandMode = global[i][facts_[line].bandMode];
+        }
+    });
 }
 
 } // namespace stats::robot

@@ -13,6 +13,7 @@
 #include "host/robot/check/scores.h"
 #include "host/robot/check/stage_timer.h"
 #include "host/robot/check/verdicts.h"
+#include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
 
@@ -101,7 +102,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     FindBusts(lines, rules, times, links);
 
     std::vector<LogResult> results(logs.size());
-    for (std::size_t i = 0; i < logs.size(); ++i) {
+    ParallelFor(logs.size(), [&](std::size_t i) {
         results[i].call = logs[i].call;
         results[i].category = logs[i].category;
         results[i].categoryIndex = logs[i].categoryIndex;
@@ -113,7 +114,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         results[i].claimed = logs[i].claimed;
         results[i].clock = std::move(clocks.byLog[i]);
         results[i].verdicts.resize(logs[i].qsos.size());
-    }
+    });
     timer.Next("check: verdicts");
     JudgeLines(lines, rules, links, times, results);
     timer.Next("check: dupes");
