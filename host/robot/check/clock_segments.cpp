@@ -1,6 +1,7 @@
 #include "host/robot/check/clock_segments.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -74,13 +75,32 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
             }
         }
     });
-    std::vector<Sample> samples;
-    for (std::vector<Sample>& part : found) {
-        samples.insert(samples.end(), part.begin(), part.end());
+    // In file order: by line number across the contest, that is log by log
+    // (a line has one sample at most), each log's sorted on a thread.
+    const std::size_t logs = lines.Logs().size();
+    std::vector<std::size_t> start(logs + 1, 0);
+    for (const std::vector<Sample>& part : found) {
+        for (const Sample& sample : part) {
+            ++start[lines.Facts(sample.line).log + 1];
+        }
     }
-    // In file order: by line number across the contest.
-    std::sort(samples.begin(), samples.end(),
-              [](const Sample& x, const Sample& y) { return x.line < y.line; });
+    for (std::size_t i = 1; i <= logs; ++i) {
+        start[i] += start[i - 1];
+    }
+    std::vector<Sample> samples(start.back());
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (const std::vector<Sample>& part : found) {
+            for (const Sample& sample : part) {
+                samples[fill[lines.Facts(sample.line).log]++] = sample;
+            }
+        }
+    }
+    ParallelFor(logs, [&](std::size_t log) {
+        std::sort(samples.begin() + static_cast<std::ptrdiff_t>(start[log]),
+                  samples.begin() + static_cast<std::ptrdiff_t>(start[log + 1]),
+                  [](const Sample& x, const Sample& y) { return x.line < y.line; });
+    });
     return samples;
 }
 
