@@ -98,14 +98,7 @@ TEST(CrossCheck, SummedScoresAreTheModulesScores) {
             for (std::size_t q = 0; q < logs[i].qsos.size(); q += 7) {
                 repeated.push_back(logs[i].qsos[q]);
             }
-            std::vector<LineScore> scores;
-            std::vector<std::uint32_t> all;
-            for (const RobotQso& qso : repeated) {
-                all.push_back(static_cast<std::uint32_t>(scores.size()));
-                scores.push_back(LineScoreOf(qso));
-            }
-            EXPECT_EQ(SummedScore(repeated, scores, all), ContestScore(repeated))
-                << results[i].call;
+            EXPECT_EQ(SummedScore(repeated), ContestScore(repeated)) << results[i].call;
         }
         EXPECT_GT(partlyCredited, logs.size() / 2);
     }

@@ -217,4 +217,16 @@ long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineS
     return score;
 }
 
+long long SummedScore(const std::vector<RobotQso>& qsos) {
+    std::vector<LineScore> scores;
+    std::vector<std::uint32_t> all;
+    scores.reserve(qsos.size());
+    all.reserve(qsos.size());
+    for (const RobotQso& qso : qsos) {
+        all.push_back(static_cast<std::uint32_t>(scores.size()));
+        scores.push_back(LineScoreOf(qso));
+    }
+    return SummedScore(qsos, scores, all);
+}
+
 } // namespace stats::robot

@@ -43,5 +43,7 @@ LineScore LineScoreOf(const RobotQso& qso);
 // distinct region and every distinct station and mode their points.
 long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineScore>& scores,
                       const std::vector<std::uint32_t>& credited);
+// The same over every line: ContestScore(qsos), summed.
+long long SummedScore(const std::vector<RobotQso>& qsos);
 
 } // namespace stats::robot

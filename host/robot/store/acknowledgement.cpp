@@ -150,7 +150,7 @@ Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& source
     }
     std::stable_sort(ack.problems.begin(), ack.problems.end(),
                      [](const LineProblem& a, const LineProblem& b) { return a.line < b.line; });
-    ack.computed = ContestScore(submitted.qsos);
+    ack.computed = SummedScore(submitted.qsos);
     return ack;
 }
 
