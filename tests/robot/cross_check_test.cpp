@@ -215,6 +215,46 @@ TEST(CallDistance, CountsTranspositionsAsOneEdit) {
     }
 }
 
+// The letters' test never turns away a pair within the distance: every
+// pair of calls made two edits apart (substitutions, insertions, deletions
+// or transpositions of the call's own or other characters) that is within
+// two passes.
+TEST(CallDistance, LettersNeverTurnAwayNearCalls) {
+    const std::string alphabet = "AUR30/Z";
+    auto edits = [&](const std::string& call) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i <= call.size(); ++i) {
+            for (const char c : alphabet) {
+                out.push_back(call.substr(0, i) + c + call.substr(i)); // insertion
+                if (i < call.size()) {
+                    out.push_back(call.substr(0, i) + c + call.substr(i + 1)); // substitution
+                }
+            }
+            if (i < call.size()) {
+                out.push_back(call.substr(0, i) + call.substr(i + 1)); // deletion
+            }
+            if (i + 1 < call.size()) {
+                std::string swapped = call;
+                std::swap(swapped[i], swapped[i + 1]);
+                out.push_back(swapped);
+            }
+        }
+        return out;
+    };
+    for (const std::string call : {"UA3VLM", "RA3AA", "R3A"}) {
+        for (const std::string& once : edits(call)) {
+            for (const std::string& twice : edits(once)) {
+                if (CallDistance(call, twice) <= 2) {
+                    EXPECT_TRUE(MayBeWithin(CallLetters(call), CallLetters(twice)))
+                        << call << " " << twice;
+                }
+            }
+        }
+    }
+    // And it does turn calls away: UA3VLM and K1AB share no letter.
+    EXPECT_FALSE(MayBeWithin(CallLetters("UA3VLM"), CallLetters("K1AB")));
+}
+
 TEST(RulesFile, KeysDefaultsAndRefusals) {
     const CheckRules defaults = ParseRules("# nothing but a comment\n\n");
     EXPECT_EQ(defaults.windowMinutes, 3);

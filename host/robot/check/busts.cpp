@@ -26,9 +26,17 @@ struct Candidate {
     LinkKind kindX, kindY;
 };
 
-// The edits from a logged call to a station's own call: 0 when the same.
-int Edits(const ContestLines& lines, std::uint32_t logged, std::uint32_t own) {
-    return logged == own ? 0 : CallDistance(lines.CallText(logged), lines.CallText(own));
+// The edits from a logged call to a station's own call: 0 when the same;
+// calls whose letters differ too much are not measured.
+int Edits(const ContestLines& lines, const std::vector<std::uint64_t>& letters,
+          std::uint32_t logged, std::uint32_t own) {
+    if (logged == own) {
+        return 0;
+    }
+    if (!MayBeWithin(letters[logged], letters[own], kBustDistance)) {
+        return kBustDistance + 1;
+    }
+    return CallDistance(lines.CallText(logged), lines.CallText(own));
 }
 
 } // namespace
@@ -43,6 +51,13 @@ void FindBusts(const ContestLines& lines, const CheckRules& rules,
     }
     std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
         return std::tie(a.bandMode, a.time, a.line) < std::tie(b.bandMode, b.time, b.line);
+    });
+    std::vector<std::uint64_t> letters(lines.Calls());
+    ParallelFor((letters.size() + kRun - 1) / kRun, [&](std::size_t run) {
+        const std::size_t end = std::min(letters.size(), (run + 1) * kRun);
+        for (std::size_t call = run * kRun; call < end; ++call) {
+            letters[call] = CallLetters(lines.CallText(static_cast<std::uint32_t>(call)));
+        }
     });
     // The candidates of each run of waiting lines on a thread of its own (the
     // runs fixed whatever the threads), gathered in the runs' order; the one
@@ -65,11 +80,12 @@ void FindBusts(const ContestLines& lines, const CheckRules& rules,
                 if (ownX == ownY || lines.Facts(x).log == lines.Facts(y).log) {
                     continue;
                 }
-                const int editsX = Edits(lines, callX, ownY); // x's call against y's station
+                const int editsX =
+                    Edits(lines, letters, callX, ownY); // x's call against y's station
                 if (editsX > kBustDistance) {
                     continue;
                 }
-                const int editsY = Edits(lines, callY, ownX);
+                const int editsY = Edits(lines, letters, callY, ownX);
                 if (editsY > kBustDistance || (editsX == 0 && editsY == 0)) {
                     continue;
                 }

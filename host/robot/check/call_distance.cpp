@@ -55,4 +55,12 @@ int CallDistance(std::string_view a, std::string_view b, int cap) {
     return std::min(previous[m], cap + 1);
 }
 
+std::uint64_t CallLetters(std::string_view call) {
+    std::uint64_t letters = 0;
+    for (const char c : call) {
+        letters |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+    }
+    return letters;
+}
+
 } // namespace stats::robot

@@ -250,9 +250,12 @@ class Judge {
         auto it = std::lower_bound(order.begin(), order.end(), t - kNearestMinutes,
                                    [&](std::uint32_t l, std::int64_t v) { return times_[l] < v; });
         std::vector<std::pair<std::int64_t, std::uint32_t>> near;
+        const std::uint64_t ownLetters = CallLetters(own);
         for (; it != order.end() && times_[*it] <= t + kNearestMinutes; ++it) {
             const std::uint32_t call = lines_.Facts(*it).call;
-            if (call == ownCall || CallDistance(lines_.CallText(call), own) <= kBustDistance) {
+            const std::string& text = lines_.CallText(call);
+            if (call == ownCall || (MayBeWithin(CallLetters(text), ownLetters, kBustDistance) &&
+                                    CallDistance(text, own) <= kBustDistance)) {
                 near.emplace_back(std::llabs(times_[*it] - t), *it);
             }
         }
