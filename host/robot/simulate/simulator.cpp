@@ -83,8 +83,11 @@ class Simulator {
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     bool FarFromStations(const std::string& call, int except) const {
+        // The letters first: most calls are far by them alone.
+        const std::uint64_t letters = CallLetters(call);
         for (int i = 0; i < static_cast<int>(calls_.size()); ++i) {
-            if (i != except && CallDistance(call, calls_[i]) <= 2) {
+            if (i != except && MayBeWithin(letters, CallLetters(calls_[i])) &&
+                CallDistance(call, calls_[i]) <= 2) {
                 return false;
             }
         }
