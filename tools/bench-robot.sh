@@ -62,6 +62,8 @@ stored_store() {
 }
 
 table=""
+header=$(printf '%-8s %-10s %-8s %-8s %-8s %-7s %-8s %-8s %-8s %s' logs lines sort_s add_s add/sort \
+    check_s us/line check_MB B/line check/sort)
 for logs in "${sizes[@]}"; do
     rm -rf "$work" && mkdir -p "$work"
     # Busts, missing and wrong exchanges, dupes, uniques, clocks off, 6% of
@@ -85,13 +87,14 @@ for logs in "${sizes[@]}"; do
         for (i = 3; i <= NF - 6; i++) name = name " " $i
         printf "  %-24s wall %7.3f s  cpu %7.3f s  %5.0f ns a line\n", name, wall, cpu,
             wall * 1e9 / lines }' "$work/best-stderr.txt"
-    table+=$(awk -v logs="$logs" -v lines="$lines" -v sort_s="$sort_s" -v add_s="$add_s" \
+    row=$(awk -v logs="$logs" -v lines="$lines" -v sort_s="$sort_s" -v add_s="$add_s" \
         -v add_kb="$add_kb" -v check_s="$check_s" -v check_kb="$check_kb" 'BEGIN {
         printf "%-8d %-10d %-8.2f %-8.2f %-8.2f %-7.2f %-8.2f %-8.0f %-8.0f %.2f\n", logs, lines,
             sort_s, add_s, add_s / (sort_s > 0 ? sort_s : 0.01), check_s, check_s * 1e6 / lines,
             check_kb / 1024, check_kb * 1024 / lines, check_s / (sort_s > 0 ? sort_s : 0.01) }')
-    table+=$'\n'
+    echo "  $header"
+    echo "  $row"
+    table+="$row"$'\n'
 done
-printf '%-8s %-10s %-8s %-8s %-8s %-7s %-8s %-8s %-8s %s\n' logs lines sort_s add_s add/sort \
-    check_s us/line check_MB B/line check/sort
+echo "$header"
 printf '%s' "$table"

@@ -83,10 +83,14 @@ class Simulator {
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     bool FarFromStations(const std::string& call, int except) const {
-        // The letters first: most calls are far by them alone.
+        // The letters first: most calls are far by them alone. The calls
+        // only ever grow by one at the end.
+        while (callLetters_.size() < calls_.size()) {
+            callLetters_.push_back(CallLetters(calls_[callLetters_.size()]));
+        }
         const std::uint64_t letters = CallLetters(call);
         for (int i = 0; i < static_cast<int>(calls_.size()); ++i) {
-            if (i != except && MayBeWithin(letters, CallLetters(calls_[i])) &&
+            if (i != except && MayBeWithin(letters, callLetters_[static_cast<std::size_t>(i)]) &&
                 CallDistance(call, calls_[i]) <= 2) {
                 return false;
             }
@@ -750,9 +754,10 @@ class Simulator {
     std::set<std::tuple<int, int, int, int>> met_;
     int repeatBy_ = -1;   // the station that logs the QSO being made twice, if one does
     int repeatLater_ = 0; // minutes from its first line to the repeat
-    std::vector<std::vector<Segment>> segments_;             // by station
-    std::vector<bool> nbsp_;                                 // by station
-    std::unordered_map<std::string, int> stationOf_;         // call -> station
+    std::vector<std::vector<Segment>> segments_;     // by station
+    mutable std::vector<std::uint64_t> callLetters_; // CallLetters of calls_, as far as made
+    std::vector<bool> nbsp_;                         // by station
+    std::unordered_map<std::string, int> stationOf_; // call -> station
     std::unordered_map<std::string, std::set<int>> namedBy_; // call -> stations logging it
     std::unordered_map<long long, std::size_t> lineOf_;      // event * stations + station -> index
 };
