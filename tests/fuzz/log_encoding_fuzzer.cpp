@@ -29,6 +29,15 @@ void CheckUtf8(std::string_view bytes) {
     split.Take(bytes.substr(cut));
     REQUIRE(whole.Valid() == split.Valid());
     REQUIRE(whole.AnyNonAscii() == split.AnyNonAscii());
+    // The whole-text check, which stops at the first invalid byte, agrees
+    // with the piecewise one; ASCII runs are skipped a word at a time.
+    REQUIRE(logs::IsUtf8(bytes) == whole.Valid());
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+        ++ascii;
+    }
+    REQUIRE(logs::AsciiPrefix(bytes) == ascii);
+    REQUIRE(whole.AnyNonAscii() == (ascii < bytes.size()));
     const std::string converted = logs::Utf8Text(bytes, logs::TextEncoding::kUtf8);
     REQUIRE(ValidUtf8(converted));
     REQUIRE(whole.Valid() == (converted == bytes));
@@ -37,6 +46,12 @@ void CheckUtf8(std::string_view bytes) {
 void CheckCp1251(std::string_view bytes) {
     const std::string utf8 = logs::Utf8FromCp1251(bytes);
     REQUIRE(ValidUtf8(utf8));
+    // The same as converting byte by byte, ASCII runs copied whole or not.
+    std::string byByte;
+    for (const char c : bytes) {
+        byByte += logs::Utf8FromCp1251(std::string_view(&c, 1));
+    }
+    REQUIRE(utf8 == byByte);
     std::size_t replaced = 0;
     const std::string back = logs::Cp1251FromUtf8(utf8, replaced);
     // Only 0x98, which Windows-1251 leaves unassigned, does not come back.
