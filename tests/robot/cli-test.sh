@@ -184,6 +184,16 @@ expect "resubmitted" 0 "replaces the station's earlier log" --store two.sqlite a
 expect "checked again" 0 "Checked 2 logs" --store two.sqlite check --out again
 grep -q '^RW3GU,.*,32,' again/results.csv || fail "the later log does not count: $(cat again/results.csv)"
 
+# check --timings: a line a stage on standard error, the outputs as without it.
+"$robot" --store two.sqlite check --timings --out timed >timed.txt 2>timings.txt ||
+  fail "check --timings: exit $?: $(cat timings.txt)"
+for stage in reading "check: matching" "check: clocks" "check: busts" "check: scores" \
+  "outputs: pages" publication; do
+  [ "$(grep -c "^timing $stage  *wall .* cpu " timings.txt)" -eq 1 ] ||
+    fail "check --timings: not one line for $stage: $(cat timings.txt)"
+done
+cmp -s timed/results.csv again/results.csv || fail "check --timings: other results"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
   exit 1
