@@ -4,20 +4,9 @@
 
 #include <algorithm>
 
+#include "host/robot/web/http_message.h"
+
 namespace stats::robot::web {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-} // namespace
 
 bool IsIpAddress(std::string_view text) {
     if (text.empty() || text.size() > 45) {
@@ -37,8 +26,8 @@ std::string ClientAddress(std::string_view peer, std::string_view forwardedFor,
         return std::string(peer);
     }
     const std::size_t comma = forwardedFor.rfind(',');
-    const std::string_view last =
-        Trimmed(comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1));
+    const std::string_view last = TrimOptionalWhiteSpace(
+        comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1));
     return IsIpAddress(last) ? std::string(last) : std::string(peer);
 }
 

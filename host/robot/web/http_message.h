@@ -11,6 +11,18 @@
 
 namespace stats::robot::web {
 
+// The text without HTTP's optional white space (blanks and tabs) at its
+// start and end: around a header's list items and parameters.
+constexpr std::string_view TrimOptionalWhiteSpace(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 struct HttpRequest {
     std::string method;
     std::string target; // as sent

@@ -6,6 +6,7 @@
 #include "host/html/html_escape.h"
 #include "host/logs/cp1251.h"
 #include "host/logs/text_encoding.h"
+#include "host/robot/web/http_message.h"
 
 namespace stats::robot::web {
 
@@ -22,25 +23,16 @@ std::string HtmlText(std::string_view bytes) {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The value of `name` in "a=1<sep>b=2"; none when absent.
 std::optional<std::string_view> ValueOf(std::string_view list, char separator,
                                         std::string_view name) {
     while (!list.empty()) {
         const std::size_t end = list.find(separator);
-        const std::string_view item = Trimmed(list.substr(0, end));
+        const std::string_view item = TrimOptionalWhiteSpace(list.substr(0, end));
         const std::size_t equals = item.find('=');
-        if (equals != std::string_view::npos && Trimmed(item.substr(0, equals)) == name) {
-            return Trimmed(item.substr(equals + 1));
+        if (equals != std::string_view::npos &&
+            TrimOptionalWhiteSpace(item.substr(0, equals)) == name) {
+            return TrimOptionalWhiteSpace(item.substr(equals + 1));
         }
         if (end == std::string_view::npos) {
             break;
@@ -88,7 +80,8 @@ Lang ReaderLanguage(std::string_view target, std::string_view cookie,
         const std::size_t end = acceptLanguage.find(',');
         const std::string_view item = acceptLanguage.substr(0, end);
         const std::size_t semicolon = item.find(';');
-        const std::optional<Lang> lang = LangOfTag(Trimmed(item.substr(0, semicolon)));
+        const std::optional<Lang> lang =
+            LangOfTag(TrimOptionalWhiteSpace(item.substr(0, semicolon)));
         double weight = 1;
         if (semicolon != std::string_view::npos) {
             if (const std::optional<std::string_view> q =
