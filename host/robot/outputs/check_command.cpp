@@ -58,6 +58,18 @@ RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
     return station;
 }
 
+// What a check publishes besides the stations' reports: its time, the
+// results and the CSV files.
+Publication PublicationOfTables(const CheckedContest& contest) {
+    Publication publication;
+    publication.publishedAt = CheckTime();
+    publication.results = ResultRows(contest.results);
+    publication.resultsCsv = ResultsCsv(publication.results);
+    publication.ubnCsv = UbnCsv(contest.logs, contest.results);
+    publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
+    return publication;
+}
+
 } // namespace
 
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules) {
@@ -100,12 +112,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     OutputFolder folder(dir);
     const fs::path root = folder.Staging();
     fs::create_directory(root / "ubn");
-    Publication publication;
-    publication.publishedAt = CheckTime();
-    publication.results = ResultRows(contest.results);
-    publication.resultsCsv = ResultsCsv(publication.results);
-    publication.ubnCsv = UbnCsv(contest.logs, contest.results);
-    publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
+    Publication publication = PublicationOfTables(contest);
     // The large ubn.csv goes to its file while the rest is rendered and
     // published; the text is only read meanwhile, and the wait (with its
     // failure, if any) comes before the publication is let go.
@@ -168,12 +175,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
 }
 
 Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored) {
-    Publication publication;
-    publication.publishedAt = CheckTime();
-    publication.results = ResultRows(contest.results);
-    publication.resultsCsv = ResultsCsv(publication.results);
-    publication.ubnCsv = UbnCsv(contest.logs, contest.results);
-    publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
+    Publication publication = PublicationOfTables(contest);
     std::vector<RenderedStation> rendered(contest.logs.size());
     ParallelFor(contest.logs.size(), [&](std::size_t i) {
         rendered[i] = RenderStation(contest, i, stored[i].rawBytes, std::nullopt);
