@@ -65,15 +65,19 @@ bool NamesContest(std::string_view written, std::string_view contestName) {
     return trimmed.empty() || Word(trimmed) == Word(contestName);
 }
 
-std::string_view RankingSection(const LogResult& result) {
-    if (result.checklog) {
+std::string_view RankingSection(bool checklog, bool otherContest, int categoryIndex) {
+    if (checklog) {
         return kChecklogSection;
     }
-    if (result.otherContest || result.categoryIndex < 0 ||
-        static_cast<std::size_t>(result.categoryIndex) >= ContestCategories().size()) {
+    if (otherContest || categoryIndex < 0 ||
+        static_cast<std::size_t>(categoryIndex) >= ContestCategories().size()) {
         return kOtherSection;
     }
-    return ContestCategories()[static_cast<std::size_t>(result.categoryIndex)].key;
+    return ContestCategories()[static_cast<std::size_t>(categoryIndex)].key;
+}
+
+std::string_view RankingSection(const LogResult& result) {
+    return RankingSection(result.checklog, result.otherContest, result.categoryIndex);
 }
 
 std::size_t SectionOrder(std::string_view section) {

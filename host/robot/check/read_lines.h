@@ -52,6 +52,7 @@ bool NamesContest(std::string_view written, std::string_view contestName);
 // named), and the checklogs, listed and never ranked.
 inline constexpr std::string_view kOtherSection = "other";
 inline constexpr std::string_view kChecklogSection = "checklog";
+std::string_view RankingSection(bool checklog, bool otherContest, int categoryIndex);
 std::string_view RankingSection(const LogResult& result);
 // A table's place among the results: the contest's categories in their
 // order, the other categories, the checklogs.

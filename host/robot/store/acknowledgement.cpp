@@ -177,14 +177,7 @@ std::string CategoryNote(const Acknowledgement& ack) {
 }
 
 std::string_view RankedIn(const Acknowledgement& ack) {
-    if (ack.checklog) {
-        return kChecklogSection;
-    }
-    if (ack.otherContest || ack.categoryIndex < 0 ||
-        static_cast<std::size_t>(ack.categoryIndex) >= ContestCategories().size()) {
-        return kOtherSection;
-    }
-    return ContestCategories()[static_cast<std::size_t>(ack.categoryIndex)].key;
+    return RankingSection(ack.checklog, ack.otherContest, ack.categoryIndex);
 }
 
 std::string ContestWarning(const Acknowledgement& ack) {
