@@ -194,7 +194,7 @@ TEST(ClockSegments, NoneFromScatteredDifferencesOrWithinTheWindow) {
 
 TEST(Verdicts, ALineOurReaderCouldNotReadMakesNoNil) {
     RobotQso unreadable = Qso("RA3AA", kNoon + 1, "00022", "00011");
-    unreadable.band.clear();
+    unreadable.band = "";
     unreadable.unreadable = true;
     unreadable.refusal = "the frequency \"99999\" lies in no band";
     const auto results = CrossCheck(

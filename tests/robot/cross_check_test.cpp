@@ -189,7 +189,7 @@ TEST(CrossCheck, RefusedOutOfThePeriodAndRepeatedLines) {
     for (int q = 0; q < 4; ++q) {
         EXPECT_EQ(results[0].verdicts[q].verdict, want[q]) << "line " << q + 1;
     }
-    EXPECT_NE(results[0].verdicts[0].detail.find("not a contest mode"), std::string::npos);
+    EXPECT_NE(results[0].verdicts[0].detail.View().find("not a contest mode"), std::string::npos);
 }
 
 TEST(CallDistance, CountsTranspositionsAsOneEdit) {

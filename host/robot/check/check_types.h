@@ -9,37 +9,39 @@
 #include <utility>
 #include <vector>
 
+#include "host/robot/check/short_text.h"
 #include "rules/contest.h"
 
 namespace stats::robot {
 
 // The modes two logs must agree on; the module's SSB is phone, both BPSK
 // modes are PSK. kNone for a mode the contest does not count.
-enum class ContestMode { kCw, kPhone, kPsk, kNone };
+enum class ContestMode : std::uint8_t { kCw, kPhone, kPsk, kNone };
 
 ContestMode ContestModeOf(std::string_view hostMode);
 
-// One QSO line of a submitted log, as read.
+// One QSO line of a submitted log, as read. A contest holds millions: the
+// texts are ShortText, the fields ordered so that none leaves a gap.
 struct RobotQso {
-    int line = 0;         // the line's number in the submitted file (1 = first)
-    std::string call;     // the worked call as logged
-    std::string band;     // the module's band name ("160m"); empty when none
-    std::string modeCode; // the Cabrillo mode code as logged (CW, PH, DG...)
+    int line = 0; // the line's number in the submitted file (1 = first)
+    std::uint32_t freqKhz = 0;
+    std::int64_t minutes = 0; // minutes since 1970-01-01 00:00 UTC, as logged
+    ShortText call;           // the worked call as logged
+    ShortText band;           // the module's band name ("160m"); empty when none
+    ShortText modeCode;       // the Cabrillo mode code as logged (CW, PH, DG...)
     // The module's mode name ("CW", "SSB", "BPSK63"), a text of the rules or
     // a literal; empty for a mode the contest does not count, once read.
     std::string_view hostMode;
-    ContestMode mode = ContestMode::kNone;
-    std::int64_t minutes = 0; // minutes since 1970-01-01 00:00 UTC, as logged
-    std::uint32_t freqKhz = 0;
-    std::string rstSent, exchSent, rstRcvd, exchRcvd;
-    bool xQso = false; // never counts for its own log
+    ShortText rstSent, exchSent, rstRcvd, exchRcvd;
     // Why the module's rules refuse it, else empty. A refused line still
     // confirms its partner's.
-    std::string refusal;
+    ShortText refusal;
+    ShortText note; // what the reader made of an unusual line, else empty
+    ContestMode mode = ContestMode::kNone;
+    bool xQso = false; // never counts for its own log
     // The reader could not find its call, band or time: it takes no part in
     // matching (refusal says why).
     bool unreadable = false;
-    std::string note; // what the reader made of an unusual line, else empty
 };
 
 // Where a log is ranked: one of the contest's categories (an index of
@@ -83,7 +85,7 @@ struct CheckRules {
     std::string contest = kCabrilloContest;
 };
 
-enum class Verdict {
+enum class Verdict : std::uint8_t {
     kOk,
     kDupe,
     kBadExchange,
@@ -111,12 +113,12 @@ struct LineRef {
 
 struct QsoVerdict {
     Verdict verdict = Verdict::kOk;
+    bool credited = false;
+    int penalty = 0; // points taken off the score for this line
     // BUSTED: the call really worked; BAD-EXCHANGE: the exchange the other
     // station logged as sent; OK: the partner's own error, when there is one;
     // REFUSED: the reason; NIL: whose log was searched; X-QSO: "not scored".
-    std::string detail;
-    bool credited = false;
-    int penalty = 0; // points taken off the score for this line
+    ShortText detail;
     // The evidence: OK, BAD-EXCHANGE and X-QSO the other log's line it was
     // matched with; BUSTED the real partner's line (in the log of the
     // station the detail names); DUPE this log's earlier line. Empty

@@ -133,7 +133,7 @@ void ContestLines::NumberBandModes() {
                     continue;
                 }
             }
-            std::string key = qso.band + '\t' + std::to_string(static_cast<int>(qso.mode));
+            std::string key = qso.band.str() + '\t' + std::to_string(static_cast<int>(qso.mode));
             const auto it = numbers.find(key);
             if (it != numbers.end()) {
                 facts_[line].bandMode = it->second;

@@ -145,7 +145,7 @@ Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& source
     ack.otherContest = !NamesContest(submitted.contest, contestName);
     for (const RobotQso& qso : submitted.qsos) {
         if (!qso.refusal.empty() && qso.refusal != ModuleRefusal(qso)) {
-            ack.problems.push_back({static_cast<std::size_t>(qso.line), qso.refusal});
+            ack.problems.push_back({static_cast<std::size_t>(qso.line), qso.refusal.str()});
         }
     }
     std::stable_sort(ack.problems.begin(), ack.problems.end(),
