@@ -86,24 +86,28 @@ std::string TagOf(std::string_view line) {
     return tag;
 }
 
-// Views of `text`, which must outlive them.
-std::vector<std::string_view> Fields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    fields.reserve(12); // a QSO line's columns, at one allocation
+// Views of `text`, which must outlive them, into `fields` (its room kept
+// from line to line).
+void SplitFields(std::string_view text, std::vector<std::string_view>& fields) {
+    fields.clear();
     std::size_t at = 0;
     while (at < text.size()) {
         while (const std::size_t length = at < text.size() ? BlankAt(text, at) : 0) {
             at += length;
         }
         const std::size_t start = at;
-        while (at < text.size() && BlankAt(text, at) == 0) {
+        // Nearly every field is plain ASCII: its end is the first white space.
+        while (at < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (byte < 0x80 ? IsWhiteSpace(text[at]) : BlankAt(text, at) > 0) {
+                break;
+            }
             ++at;
         }
         if (at > start) {
             fields.push_back(text.substr(start, at - start));
         }
     }
-    return fields;
 }
 
 struct Designator {
@@ -137,12 +141,19 @@ constexpr Designator kDesignators[] = {
 
 // The band and frequency of the first column; a reason when there is none.
 std::string ReadFrequency(CabrilloQso& qso) {
-    std::string upper;
-    for (char c : qso.freq) {
-        upper += AsciiUpper(c);
-    }
+    const auto sameName = [](std::string_view written, std::string_view name) {
+        if (written.size() != name.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (AsciiUpper(written[i]) != name[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (const Designator& designator : kDesignators) {
-        if (std::string_view(upper) == designator.name) {
+        if (sameName(qso.freq, designator.name)) {
             qso.band = designator.band;
             qso.freqHz = designator.hz;
             return std::string();
@@ -275,8 +286,8 @@ bool ReadOneFieldMissing(const std::vector<std::string_view>& fields, CabrilloLi
     return true;
 }
 
-void ReadQsoFields(CabrilloLine& line) {
-    const std::vector<std::string_view> fields = Fields(line.value);
+void ReadQsoFields(CabrilloLine& line, std::vector<std::string_view>& fields) {
+    SplitFields(line.value, fields);
     CabrilloQso& qso = line.qso;
     std::string* columns[] = {&qso.freq,     &qso.mode,     &qso.date,       &qso.time,
                               &qso.sentCall, &qso.sentRst,  &qso.sentExch,   &qso.rcvdCall,
@@ -312,7 +323,14 @@ void Reset(CabrilloLine& line) {
     line.text.clear();
     line.tag.clear();
     line.value.clear();
-    line.qso = CabrilloQso();
+    CabrilloQso& qso = line.qso;
+    for (std::string* text :
+         {&qso.freq, &qso.band, &qso.mode, &qso.date, &qso.time, &qso.sentCall, &qso.sentRst,
+          &qso.sentExch, &qso.rcvdCall, &qso.rcvdRst, &qso.rcvdExch, &qso.transmitter}) {
+        text->clear();
+    }
+    qso.freqHz = 0;
+    qso.freqAsMHz = false;
     line.problem.clear();
     line.note.clear();
 }
@@ -440,7 +458,7 @@ bool CabrilloReader::Next(CabrilloLine& line) {
         const std::string_view tag = line.tag;
         if (tag == "QSO" || tag == "X-QSO") {
             line.kind = tag == "QSO" ? CabrilloLine::Kind::kQso : CabrilloLine::Kind::kXQso;
-            ReadQsoFields(line);
+            ReadQsoFields(line, fields_);
         } else if (tag == "END-OF-LOG") {
             ended_ = true;
             CountTrailingLines();

@@ -90,7 +90,8 @@ class CabrilloReader {
     bool started_ = false;
     bool ended_ = false;
     std::vector<std::string> notes_;
-    std::string rawLine_; // the line being read, its room kept from line to line
+    std::string rawLine_;                  // the line being read, its room kept from line to line
+    std::vector<std::string_view> fields_; // the QSO line's fields, likewise
 };
 
 // A whole log, for a log checker.
