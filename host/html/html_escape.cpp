@@ -4,11 +4,40 @@
 
 namespace stats {
 
+namespace {
+
+// Whether a byte goes into HTML as it is: no markup character and no
+// control character but the white space ones.
+constexpr bool PassesAsIs(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+    case '&':
+    case '<':
+    case '>':
+    case '"':
+    case '\'':
+        return false;
+    default:
+        return (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') && byte != 0x7F;
+    }
+}
+
+} // namespace
+
 std::string Html(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (const char c : utf8) {
-        switch (c) {
+    // The runs of bytes that pass as they are, whole: nearly all of a page.
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t end = at;
+        while (end < utf8.size() && PassesAsIs(utf8[end])) {
+            ++end;
+        }
+        out.append(utf8.data() + at, end - at);
+        if (end == utf8.size()) {
+            break;
+        }
+        switch (utf8[end]) {
         case '&':
             out += "&amp;";
             break;
@@ -25,13 +54,9 @@ std::string Html(std::string_view utf8) {
             out += "&#39;";
             break;
         default:
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
-                c == 0x7F) {
-                out += "\xEF\xBF\xBD";
-            } else {
-                out += c;
-            }
+            out += "\xEF\xBF\xBD";
         }
+        at = end + 1;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/html/html_escape.h"
 #include "host/player/contest_figures.h"
 #include "host/player/contest_page.h"
 #include "host/player/html_text.h"
@@ -202,6 +203,20 @@ TEST(ContestPage, LogTextsAreConvertedAndEscaped) {
     EXPECT_NE(page.find("no &lt;CALL&gt; &amp; no &quot;date&quot;"), std::string::npos);
     EXPECT_EQ(page.find("<CALL>"), std::string::npos);
     EXPECT_EQ(page.find('\x01'), std::string::npos);
+}
+
+TEST(HtmlText, EscapesMarkupAndControlCharactersKeepingTheRest) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"UA3ABC 5NN \xD0\x9C\xD0\xBE", "UA3ABC 5NN \xD0\x9C\xD0\xBE"},
+        {"<a href='x'>\"R&D\"</a>", "&lt;a href=&#39;x&#39;&gt;&quot;R&amp;D&quot;&lt;/a&gt;"},
+        {"a\tb\r\nc", "a\tb\r\nc"},
+        {std::string("x\0y\x01z\x7F", 6), "x\xEF\xBF\xBDy\xEF\xBF\xBDz\xEF\xBF\xBD"},
+        {"&", "&amp;"},
+    };
+    for (const auto& [text, html] : cases) {
+        EXPECT_EQ(stats::Html(text), html) << text;
+    }
 }
 
 TEST(ContestPage, CabrilloClaimBesideComputedScore) {
