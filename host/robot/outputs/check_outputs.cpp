@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <map>
 
 #include "base/file_names.h"
@@ -454,36 +455,48 @@ std::string StationAddress(const std::string& call, PageLinks links) {
 }
 
 // One listed line as a card: the line as submitted, the verdict and why,
-// then the lines that show it.
-std::string LineCard(Lang lang, const ReportLine& line) {
-    std::string html = "<li class=\"qso\"><div class=\"qso-head\"><span class=\"line-no\">" +
-                       Text(Say(lang, Msg::kLineLabel, {std::to_string(line.line)})) +
-                       "</span><span class=\"verdict " + (line.credited ? "kept" : "lost") + "\">" +
-                       VerdictName(line.verdict) + "</span></div><code>" + Text(line.text) +
-                       "</code><p class=\"why\">" + Text(WhyText(lang, line)) + "</p>";
+// then the lines that show it. Appended piece by piece: a large log's page
+// holds thousands.
+void AppendLineCard(std::string& html, Lang lang, const ReportLine& line) {
+    const auto append = [&html](std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) {
+            html.append(piece);
+        }
+    };
+    append({"<li class=\"qso\"><div class=\"qso-head\"><span class=\"line-no\">",
+            Text(Say(lang, Msg::kLineLabel, {std::to_string(line.line)})),
+            "</span><span class=\"verdict ", line.credited ? "kept" : "lost", "\">",
+            VerdictName(line.verdict), "</span></div><code>", Text(line.text),
+            "</code><p class=\"why\">", Text(WhyText(lang, line)), "</p>"});
     if (!line.note.empty()) {
-        html += "<p class=\"note\">" + Text(Say(lang, Msg::kReadAs, {line.note})) + "</p>";
+        append({"<p class=\"note\">", Text(Say(lang, Msg::kReadAs, {line.note})), "</p>"});
     }
-    const std::string role(MessageText(lang, RoleOf(line.verdict)));
+    const std::string role = Text(MessageText(lang, RoleOf(line.verdict)));
     for (const ReportEvidence& evidence : line.evidence) {
-        html += "<div class=\"other\">" + Text(role) + ": " + Text(SourceText(lang, evidence)) +
-                "<br/><code>" + Text(evidence.text) + "</code></div>";
+        append({"<div class=\"other\">", role, ": ", Text(SourceText(lang, evidence)),
+                "<br/><code>", Text(evidence.text), "</code></div>"});
     }
     const std::string none = NoneNear(lang, line);
     if (!none.empty()) {
-        html += "<div class=\"other\">" + Text(none) + "</div>";
+        append({"<div class=\"other\">", Text(none), "</div>"});
     }
-    return html + "</li>\n";
+    html += "</li>\n";
 }
 
 std::string LineCards(Lang lang, const StationReport& report, bool counted) {
     std::string cards;
     for (const ReportLine& line : report.lines) {
         if (line.credited == counted) {
-            cards += LineCard(lang, line);
+            if (cards.empty()) {
+                cards = "<ol class=\"lines\">\n";
+            }
+            AppendLineCard(cards, lang, line);
         }
     }
-    return cards.empty() ? cards : "<ol class=\"lines\">\n" + cards + "</ol>\n";
+    if (!cards.empty()) {
+        cards += "</ol>\n";
+    }
+    return cards;
 }
 
 // A log's rows of ubn.csv.
