@@ -29,9 +29,9 @@ struct RobotQso {
     ShortText call;           // the worked call as logged
     ShortText band;           // the module's band name ("160m"); empty when none
     ShortText modeCode;       // the Cabrillo mode code as logged (CW, PH, DG...)
-    // The module's mode name ("CW", "SSB", "BPSK63"), a text of the rules or
-    // a literal; empty for a mode the contest does not count, once read.
-    std::string_view hostMode;
+    // The module's mode name ("CW", "SSB", "BPSK63"); empty for a mode the
+    // contest does not count, once read.
+    ShortText hostMode;
     ShortText rstSent, exchSent, rstRcvd, exchRcvd;
     // Why the module's rules refuse it, else empty. A refused line still
     // confirms its partner's.

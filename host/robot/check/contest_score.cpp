@@ -69,7 +69,7 @@ int RegionNumber(const std::string& region) {
 std::string ModuleRefusal(const RobotQso& qso) {
     if (!IsContestMode(qso.hostMode)) {
         return "not a contest mode: " +
-               std::string(qso.modeCode.empty() ? qso.hostMode : std::string_view(qso.modeCode));
+               std::string(qso.modeCode.empty() ? qso.hostMode : qso.modeCode);
     }
     if (qso.exchRcvd.empty() || qso.exchSent.empty()) {
         return "no exchange";

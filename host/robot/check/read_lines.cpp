@@ -181,8 +181,7 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
     qso.call = in.rcvdCall;
     qso.band = in.band;
     qso.modeCode = in.mode;
-    // The rules' own text of the mode, so that no line holds a copy; the
-    // name as read serves only the refusal below.
+    // The name as read serves only the refusal below.
     const std::string hostMode = logs::CabrilloHostMode(in.mode);
     const ::stats::ContestMode* contestMode = FindContestMode(hostMode);
     qso.hostMode = contestMode != nullptr ? contestMode->hostName : std::string_view(hostMode);
@@ -212,7 +211,7 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
     }
     qso.note = line.note;
     if (contestMode == nullptr) {
-        qso.hostMode = std::string_view();
+        qso.hostMode = ShortText();
     }
     return qso;
 }
