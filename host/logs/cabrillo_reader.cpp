@@ -5,23 +5,18 @@
 #include "base/text.h"
 #include "host/logs/callsign.h"
 #include "host/logs/frequency.h"
+#include "host/logs/text_encoding.h"
 #include "rules/band_plan.h"
 
 namespace stats::logs {
 namespace {
 
-// The length in bytes of the blank at text[at], 0 when there is none: ASCII
-// white space, and the Unicode spaces in UTF-8, for logs put blanks of
-// every kind between their fields (a no-break space after "QSO:", byte 0xA0
-// of Windows-1251). The zero-width space and the byte-order mark count too.
-std::size_t BlankAt(std::string_view text, std::size_t at) {
+// BlankAt for a byte beyond ASCII: the Unicode spaces.
+std::size_t BlankAtBeyondAscii(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) {
         return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
     };
     const unsigned int lead = byte(0);
-    if (lead < 0x80) {
-        return IsWhiteSpace(text[at]) ? 1 : 0;
-    }
     const unsigned int second = byte(1);
     const unsigned int third = byte(2);
     switch (lead) {
@@ -44,6 +39,18 @@ std::size_t BlankAt(std::string_view text, std::size_t at) {
     default:
         return 0;
     }
+}
+
+// The length in bytes of the blank at text[at], 0 when there is none: ASCII
+// white space, and the Unicode spaces in UTF-8, for logs put blanks of
+// every kind between their fields (a no-break space after "QSO:", byte 0xA0
+// of Windows-1251). The zero-width space and the byte-order mark count too.
+// Nearly every byte of a log is ASCII: its test stays inline.
+inline std::size_t BlankAt(std::string_view text, std::size_t at) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+        return IsWhiteSpace(text[at]) ? 1 : 0;
+    }
+    return BlankAtBeyondAscii(text, at);
 }
 
 // The length of the blank that ends the text, 0 when there is none. A
@@ -96,12 +103,7 @@ void SplitFields(std::string_view text, std::vector<std::string_view>& fields) {
             at += length;
         }
         const std::size_t start = at;
-        // Nearly every field is plain ASCII: its end is the first white space.
-        while (at < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            if (byte < 0x80 ? IsWhiteSpace(text[at]) : BlankAt(text, at) > 0) {
-                break;
-            }
+        while (at < text.size() && BlankAt(text, at) == 0) {
             ++at;
         }
         if (at > start) {
@@ -307,12 +309,7 @@ void ReadQsoFields(CabrilloLine& line, std::vector<std::string_view>& fields) {
 }
 
 bool IsAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
+    return AsciiPrefix(text) == text.size();
 }
 
 // Empties every field of the line for the next one, keeping the texts'
