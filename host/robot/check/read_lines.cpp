@@ -246,7 +246,10 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
     // no more than its text could hold (a QSO line takes 24 characters at
     // the least), so that a text of blank lines reserves nothing to speak of.
     constexpr std::size_t kShortestQsoLine = 24;
-    const auto lines = static_cast<std::size_t>(std::count(utf8Text.begin(), utf8Text.end(), '\n'));
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = utf8Text.find('\n', at)) != std::string_view::npos; ++at) {
+        ++lines;
+    }
     submitted.qsos.reserve(std::min(lines + 1, utf8Text.size() / kShortestQsoLine + 1));
     bool hasCall = false, hasClaimed = false;
     CategoryTags categoryTags;
