@@ -214,7 +214,7 @@ TEST(Verdicts, NilShowsTheNearestLinesOfTheOtherLog) {
                                    Qso("RA3AA", kNoon + 61, "00024", "00013")})}, // beyond 30
                    CheckRules());
     ASSERT_STREQ(VerdictOf(results, 0, 0), "NIL");
-    const std::vector<LineRef>& nearest = results[0].verdicts[0].nearest;
+    const LineRefList& nearest = results[0].verdicts[0].nearest;
     ASSERT_EQ(nearest.size(), 2u);
     EXPECT_EQ(nearest[0].qso, 0u) << "20 minutes";
     EXPECT_EQ(nearest[1].qso, 2u) << "25 minutes";

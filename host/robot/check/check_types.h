@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,6 +112,39 @@ struct LineRef {
     bool Empty() const { return log == kNone; }
 };
 
+// A few lines of evidence, in eight bytes: nearly every line has none.
+class LineRefList {
+  public:
+    LineRefList() = default;
+    LineRefList(std::vector<LineRef> refs) {
+        if (!refs.empty()) {
+            refs_ = std::make_unique<std::vector<LineRef>>(std::move(refs));
+        }
+    }
+    LineRefList(const LineRefList& other) : LineRefList(other.Copy()) {}
+    LineRefList(LineRefList&&) noexcept = default;
+    LineRefList& operator=(const LineRefList& other) { return *this = LineRefList(other); }
+    LineRefList& operator=(LineRefList&&) noexcept = default;
+
+    void push_back(LineRef ref) {
+        if (!refs_) {
+            refs_ = std::make_unique<std::vector<LineRef>>();
+        }
+        refs_->push_back(ref);
+    }
+    void clear() { refs_.reset(); }
+    std::size_t size() const { return refs_ ? refs_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const LineRef* begin() const { return refs_ ? refs_->data() : nullptr; }
+    const LineRef* end() const { return begin() + size(); }
+    const LineRef& operator[](std::size_t i) const { return (*refs_)[i]; }
+
+  private:
+    std::vector<LineRef> Copy() const { return refs_ ? *refs_ : std::vector<LineRef>(); }
+
+    std::unique_ptr<std::vector<LineRef>> refs_;
+};
+
 struct QsoVerdict {
     Verdict verdict = Verdict::kOk;
     bool credited = false;
@@ -127,7 +161,7 @@ struct QsoVerdict {
     // NIL: the other log's lines nearest in time (at most three, within 30
     // minutes) that name this station or a call two edits from it; none
     // means "no line within 30 minutes".
-    std::vector<LineRef> nearest;
+    LineRefList nearest;
 };
 
 // A run of a log's lines whose clock was found off by the same amount.
