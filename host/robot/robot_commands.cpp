@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/robot/check/rules_file.h"
 #include "host/robot/check/stage_timer.h"
@@ -87,6 +89,25 @@ std::string AddLine(const std::string& file, const Acknowledgement& ack) {
                 LineNumbers(group.lines) + ": " + group.reason + "\n";
     }
     return line;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STATS_ROBOT_FREE_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define STATS_ROBOT_FREE_AT_EXIT 1
+#endif
+#endif
+
+// A checked contest is millions of small allocations, a fifth of a second
+// to free at two million lines: the check command, which ends right after
+// it, leaves them to the system (held, so that nothing is lost), except
+// under the sanitizers, whose leak check is to see everything freed.
+void LeaveToTheExit([[maybe_unused]] std::unique_ptr<CheckedContest> contest) {
+#ifndef STATS_ROBOT_FREE_AT_EXIT
+    static auto* const held = new std::vector<std::unique_ptr<CheckedContest>>();
+    held->push_back(std::move(contest));
+#endif
 }
 
 // "7 OK, 1 BUSTED, 1 NIL": each verdict given, in the verdicts' order.
@@ -175,7 +196,8 @@ int RunCheckCommand(const RobotCommand& command, std::ostream& out, std::ostream
     StopAtSafePointsOnSignals();
     const std::string kept = "; " + command.outDir + " and the published results are as they were";
     try {
-        const CheckedContest contest = CheckStore(*store, rules);
+        auto checked = std::make_unique<CheckedContest>(CheckStore(*store, rules));
+        const CheckedContest& contest = *checked;
         WriteAndPublish(contest, *store, command.outDir, command.lang);
         ClearProgress();
         std::size_t lines = 0;
@@ -190,6 +212,7 @@ int RunCheckCommand(const RobotCommand& command, std::ostream& out, std::ostream
             << Count(lines, "QSO line", "QSO lines") << " (" << VerdictCounts(contest) << ") in "
             << took << "; wrote ubn.csv, results.csv, clocks.csv, results.html and ubn/ into "
             << command.outDir << " and published the results in the store.\n";
+        LeaveToTheExit(std::move(checked));
         return kExitOk;
     } catch (const WorkInterrupted& e) {
         ClearProgress();

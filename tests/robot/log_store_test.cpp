@@ -192,6 +192,44 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     }
 }
 
+// A publication written a part at a time: other connections see the earlier
+// one, whole, until the commit; one let go uncommitted leaves it as it was.
+TEST(LogStore, PublicationWrittenInPartsShowsOnlyWhenCommitted) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    Publication first;
+    first.resultsCsv = "old";
+    first.ubnCsv = "old rows\n";
+    first.stations.push_back({"R3OLD", "R3OLD", "old report"});
+    store.Publish(first);
+    LogStore reader = LogStore::Open("store.sqlite");
+    const auto earlierShown = [&reader](const char* when) {
+        EXPECT_EQ(reader.Published()->resultsCsv, "old") << when;
+        EXPECT_EQ(reader.PublishedUbnCsv(), "old rows\n") << when;
+        EXPECT_TRUE(reader.PublishedStation("R3OLD").has_value()) << when;
+        EXPECT_FALSE(reader.PublishedStation("R3NEW").has_value()) << when;
+    };
+
+    Publication tables;
+    tables.resultsCsv = "new";
+    for (bool commit : {false, true}) {
+        PublicationWriter writer(store);
+        writer.SetTables(tables);
+        writer.AppendUbnCsv("header\n");
+        writer.AppendUbnCsv("");
+        writer.AppendUbnCsv("row 1\nrow 2\n");
+        writer.AddStation({"R3NEW", "R3NEW", "new report"});
+        earlierShown("while written");
+        if (commit) {
+            writer.Commit();
+        }
+    }
+    EXPECT_EQ(reader.Published()->resultsCsv, "new");
+    EXPECT_EQ(reader.PublishedUbnCsv(), "header\nrow 1\nrow 2\n");
+    EXPECT_FALSE(reader.PublishedStation("R3OLD").has_value());
+    EXPECT_EQ(reader.PublishedStation("R3NEW")->report, "new report");
+}
+
 // A store whose publication was written before results had `credited`,
 // checks a clocks.csv and the web rendered pages in the reader's language:
 // its results still read (its old `confirmed`, what the score used, as
@@ -225,6 +263,7 @@ TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
         EXPECT_EQ(published->results[0].credited, 4u);
         EXPECT_EQ(published->results[0].score, 11);
         EXPECT_FALSE(store.PublishedStation("R3BBB").has_value()) << "a page, not a report";
+        EXPECT_EQ(store.PublishedUbnCsv(), "ubn");
     }
     LogStore store = LogStore::Open("old.sqlite");
     Publication next;

@@ -10,15 +10,26 @@
 #include "host/robot/outputs/check_command.h"
 #include "host/robot/simulate/simulator.h"
 #include "host/robot/threads/parallel_for.h"
+#include "tests/support/temp_dir.h"
 
 namespace stats::robot {
 namespace {
 
+using stats::testing::ScopedTempDir;
+
+// The publication as the store gives it back, every part of it.
 Publication CheckOn(std::size_t threads, const std::vector<StoredLog>& stored) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
     SetWorkerThreads(threads);
     const CheckedContest contest = CheckLogs(stored, CheckRules());
-    Publication publication = RenderPublication(contest, stored);
+    PublishCheck(contest, stored, store);
     SetWorkerThreads(0);
+    Publication publication = store.Published().value();
+    publication.ubnCsv = store.PublishedUbnCsv();
+    for (const SubmittedLog& log : contest.logs) {
+        publication.stations.push_back(store.PublishedStation(log.call).value());
+    }
     return publication;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -58,16 +59,60 @@ RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
     return station;
 }
 
-// What a check publishes besides the stations' reports: its time, the
-// results and the CSV files.
+// What a check publishes besides ubn.csv and the stations' reports: its
+// time, the results and clocks.csv.
 Publication PublicationOfTables(const CheckedContest& contest) {
     Publication publication;
     publication.publishedAt = CheckTime();
     publication.results = ResultRows(contest.results);
     publication.resultsCsv = ResultsCsv(publication.results);
-    publication.ubnCsv = UbnCsv(contest.logs, contest.results);
     publication.clocksCsv = ClocksCsv(contest.logs, contest.results);
     return publication;
+}
+
+// The stations a batch at a time, in a pipeline: while one batch is
+// rendered on the other threads, this one (the store's only) reads the next
+// batch's bytes with rawBytes(i) and hands the batch before to `done`, in
+// the logs' order; only those three batches are ever held.
+void RenderStations(const CheckedContest& contest,
+                    const std::function<std::string(std::size_t)>& rawBytes,
+                    std::optional<Lang> fileLang,
+                    const std::function<void(std::vector<RenderedStation>&)>& done) {
+    const std::size_t stations = contest.logs.size();
+    std::vector<std::string> raw, nextRaw;
+    std::vector<RenderedStation> rendered, finished;
+    auto readBatch = [&](std::size_t first, std::vector<std::string>& into) {
+        into.resize(std::min(kBatch, stations - first));
+        for (std::size_t k = 0; k < into.size(); ++k) {
+            into[k] = rawBytes(first + k);
+        }
+    };
+    auto handOn = [&] {
+        if (!finished.empty()) {
+            done(finished);
+        }
+        finished.clear();
+    };
+    std::future<void> rendering; // after the buffers it uses: waited for first
+    if (stations > 0) {
+        readBatch(0, raw);
+    }
+    for (std::size_t first = 0; first < stations; first += kBatch) {
+        rendered.assign(raw.size(), RenderedStation());
+        rendering = std::async(std::launch::async, [&, first] {
+            ParallelFor(raw.size(), [&](std::size_t k) {
+                rendered[k] = RenderStation(contest, first + k, raw[k], fileLang);
+            });
+        });
+        if (first + kBatch < stations) {
+            readBatch(first + kBatch, nextRaw);
+        }
+        handOn();
+        rendering.get();
+        finished.swap(rendered);
+        raw.swap(nextRaw);
+    }
+    handOn();
 }
 
 } // namespace
@@ -107,84 +152,71 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules) {
 void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::string& dir,
                      Lang lang) {
     // Written beside the earlier outputs, put in place after the publication:
-    // a check stopped or failed before it leaves both as they were.
+    // a check stopped or failed before it leaves both as they were. The
+    // publication goes into the store as it is made, in one transaction
+    // committed at the end.
     StageTimer timer("outputs: csv");
     OutputFolder folder(dir);
     const fs::path root = folder.Staging();
     fs::create_directory(root / "ubn");
-    Publication publication = PublicationOfTables(contest);
-    // The large ubn.csv goes to its file while the rest is rendered and
-    // published; the text is only read meanwhile, and the wait (with its
-    // failure, if any) comes before the publication is let go.
-    std::future<void> ubnCsvWritten =
-        std::async(std::launch::async, [&] { WriteFile(root / "ubn.csv", publication.ubnCsv); });
-    WriteFile(root / "results.csv", publication.resultsCsv);
-    WriteFile(root / "clocks.csv", publication.clocksCsv);
+    PublicationWriter writer(store);
+    const Publication tables = PublicationOfTables(contest);
+    writer.SetTables(tables);
+    WriteFile(root / "results.csv", tables.resultsCsv);
+    WriteFile(root / "clocks.csv", tables.clocksCsv);
     WriteFile(root / "results.html",
-              ResultsPage(publication.results, publication.publishedAt, lang, PageLinks::kFiles));
-    timer.Next("outputs: pages");
-    // The stations a batch at a time, in a pipeline: while one batch's
-    // pages are rendered on the other threads, this one (the store's only)
-    // reads the next batch's bytes and writes the batch before's files.
-    const std::size_t stations = contest.logs.size();
-    publication.stations.reserve(stations);
-    std::vector<std::string> raw, nextRaw;
-    std::vector<RenderedStation> rendered, done;
-    auto readBatch = [&](std::size_t first, std::vector<std::string>& into) {
-        into.resize(std::min(kBatch, stations - first));
-        for (std::size_t k = 0; k < into.size(); ++k) {
-            into[k] = store.RawBytes(contest.logIds[first + k]);
-        }
-    };
-    auto writeDone = [&] {
-        for (RenderedStation& station : done) {
-            const std::string& fileBase = station.publication.fileBase;
-            WriteFile(root / "ubn" / (fileBase + ".txt"), station.fileText);
-            WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
-            publication.stations.push_back(std::move(station.publication));
-        }
-        done.clear();
-        Progress("pages written", publication.stations.size(), stations);
-        StopIfAsked();
-    };
-    std::future<void> rendering; // after the buffers it uses: waited for first
-    if (stations > 0) {
-        readBatch(0, raw);
-    }
-    for (std::size_t first = 0; first < stations; first += kBatch) {
-        rendered.assign(raw.size(), RenderedStation());
-        rendering = std::async(std::launch::async, [&, first] {
-            ParallelFor(raw.size(), [&](std::size_t k) {
-                rendered[k] = RenderStation(contest, first + k, raw[k], lang);
-            });
+              ResultsPage(tables.results, tables.publishedAt, lang, PageLinks::kFiles));
+    {
+        const fs::path path = root / "ubn.csv";
+        std::ofstream ubnCsv(path, std::ios::binary | std::ios::trunc);
+        WriteUbnCsv(contest.logs, contest.results, [&](std::string_view rows) {
+            ubnCsv.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+            if (!ubnCsv) {
+                throw std::runtime_error("cannot write " + path.string());
+            }
+            writer.AppendUbnCsv(rows);
+            StopIfAsked();
         });
-        if (first + kBatch < stations) {
-            readBatch(first + kBatch, nextRaw);
+        ubnCsv.close();
+        if (!ubnCsv) {
+            throw std::runtime_error("cannot write " + path.string());
         }
-        writeDone();
-        rendering.get();
-        done.swap(rendered);
-        raw.swap(nextRaw);
     }
-    writeDone();
-    ubnCsvWritten.get();
+    timer.Next("outputs: pages");
+    std::size_t written = 0;
+    RenderStations(
+        contest, [&](std::size_t i) { return store.RawBytes(contest.logIds[i]); }, lang,
+        [&](std::vector<RenderedStation>& batch) {
+            for (const RenderedStation& station : batch) {
+                const std::string& fileBase = station.publication.fileBase;
+                WriteFile(root / "ubn" / (fileBase + ".txt"), station.fileText);
+                WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
+                writer.AddStation(station.publication);
+            }
+            written += batch.size();
+            Progress("pages written", written, contest.logs.size());
+            StopIfAsked();
+        });
     LastSafePoint();
     timer.Next("publication");
-    store.Publish(publication);
+    writer.Commit();
     folder.PutInPlace();
 }
 
-Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored) {
-    Publication publication = PublicationOfTables(contest);
-    std::vector<RenderedStation> rendered(contest.logs.size());
-    ParallelFor(contest.logs.size(), [&](std::size_t i) {
-        rendered[i] = RenderStation(contest, i, stored[i].rawBytes, std::nullopt);
-    });
-    publication.stations.reserve(rendered.size());
-    for (RenderedStation& station : rendered) {
-        publication.stations.push_back(std::move(station.publication));
-    }
-    return publication;
+void PublishCheck(const CheckedContest& contest, const std::vector<StoredLog>& stored,
+                  LogStore& store) {
+    PublicationWriter writer(store);
+    writer.SetTables(PublicationOfTables(contest));
+    WriteUbnCsv(contest.logs, contest.results,
+                [&](std::string_view rows) { writer.AppendUbnCsv(rows); });
+    RenderStations(
+        contest, [&](std::size_t i) { return stored[i].rawBytes; }, std::nullopt,
+        [&](std::vector<RenderedStation>& batch) {
+            for (const RenderedStation& station : batch) {
+                writer.AddStation(station.publication);
+            }
+        });
+    writer.Commit();
 }
 
 } // namespace stats::robot

@@ -23,7 +23,10 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules);
 // clocks.csv, results.html and ubn/<CALL>.txt and .html (DIR created when missing), and
 // the publication into the store, each log's bytes
 // read once more for its report. The files are written beside the earlier
-// ones and put in place after the publication (OutputFolder). Throws
+// ones and put in place after the publication (OutputFolder); the
+// publication goes into the store as it is rendered, a batch of logs at a
+// time, and is committed at the end (PublicationWriter), so that neither is
+// ever whole in memory. Throws
 // std::runtime_error naming a file that cannot be written, StoreError when
 // the store fails, WorkInterrupted when a signal stopped it: each leaving
 // the earlier files and publication as they were.
@@ -33,7 +36,10 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
                      Lang lang = Lang::kRu);
 
 // The publication of a check whose logs are `stored` (parallel to the
-// contest's), checked now.
-Publication RenderPublication(const CheckedContest& contest, const std::vector<StoredLog>& stored);
+// contest's), into the store in the same way, without files. The store
+// is not to be used by another thread meanwhile; other connections' writes
+// wait for it.
+void PublishCheck(const CheckedContest& contest, const std::vector<StoredLog>& stored,
+                  LogStore& store);
 
 } // namespace stats::robot

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 
@@ -562,30 +564,53 @@ std::string StationFileBase(std::string_view call) {
     return CabrilloFileBase(call);
 }
 
-std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results) {
+void WriteUbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results,
+                 const std::function<void(std::string_view)>& write) {
     // Two million rows for a large contest: rendered with no stream and no
-    // formatting call per row, a batch of logs at a time, each log's rows
-    // on their own (in parallel), then appended to one reserved text, so
-    // that only a batch's rows are ever held twice.
+    // formatting call per row, a batch of logs at a time (each log's rows on
+    // their own, in parallel), the next batch while this one is written, so
+    // that only two batches' rows are ever held.
+    write("station,line,call,band,mode,time,verdict,detail,partner_line\n");
     const std::size_t count = std::min(logs.size(), results.size());
-    std::size_t lines = 0;
-    for (std::size_t l = 0; l < count; ++l) {
-        lines += logs[l].qsos.size();
-    }
-    std::string csv = "station,line,call,band,mode,time,verdict,detail,partner_line\n";
-    csv.reserve(csv.size() + lines * 68);
     constexpr std::size_t kBatch = 64;
-    std::vector<std::string> parts(kBatch);
-    for (std::size_t first = 0; first < count; first += kBatch) {
+    const auto render = [&](std::size_t first, std::string& rows) {
         const std::size_t size = std::min(kBatch, count - first);
+        std::vector<std::string> parts(size);
         ParallelFor(size, [&](std::size_t k) {
-            parts[k].clear();
             AppendUbnRows(parts[k], logs, first + k, results[first + k]);
         });
-        for (std::size_t k = 0; k < size; ++k) {
-            csv += parts[k];
+        std::size_t bytes = 0;
+        for (const std::string& part : parts) {
+            bytes += part.size();
         }
+        rows.clear();
+        rows.reserve(bytes);
+        for (const std::string& part : parts) {
+            rows += part;
+        }
+    };
+    std::string rows, next;
+    if (count > 0) {
+        render(0, rows);
     }
+    for (std::size_t first = 0; first < count; first += kBatch) {
+        // std::async's future waits as it goes, however write leaves: the
+        // buffers outlive it.
+        std::future<void> rendering;
+        if (first + kBatch < count) {
+            rendering = std::async(std::launch::async, render, first + kBatch, std::ref(next));
+        }
+        write(rows);
+        if (rendering.valid()) {
+            rendering.get();
+        }
+        rows.swap(next);
+    }
+}
+
+std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results) {
+    std::string csv;
+    WriteUbnCsv(logs, results, [&csv](std::string_view rows) { csv += rows; });
     return csv;
 }
 

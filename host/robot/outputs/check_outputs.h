@@ -6,6 +6,7 @@
 // the web server serves them alike.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ struct CheckedContest {
 // ubn.csv: one row per QSO line of every log, logs and results parallel;
 // partner_line, last, the number of the other log's line it was matched
 // with (OK, BAD-EXCHANGE, X-QSO) or of the real partner's line (BUSTED).
+// Written as it is rendered, never whole: `write` is given the header line,
+// then the rows of each batch of logs in order, on the calling thread.
+void WriteUbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results,
+                 const std::function<void(std::string_view)>& write);
+// The same as one text.
 std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results);
 
 // clocks.csv: one row per clock segment of every log, in the logs' order.

@@ -49,6 +49,12 @@ CREATE TABLE IF NOT EXISTS publication_results (
     section   TEXT NOT NULL DEFAULT '',
     remarks   TEXT NOT NULL DEFAULT ''
 );
+-- ubn.csv in parts, in their order; a store published before keeps its
+-- whole in publication.ubn_csv, which later publications leave empty.
+CREATE TABLE IF NOT EXISTS publication_ubn_csv (
+    part  INTEGER PRIMARY KEY,
+    bytes BLOB NOT NULL
+);
 CREATE TABLE IF NOT EXISTS publication_stations (
     file_base TEXT PRIMARY KEY,
     call      TEXT NOT NULL,
@@ -73,8 +79,7 @@ class Statement {
                                 SQLITE_TRANSIENT));
         return *this;
     }
-    // A text that outlives the statement's step, bound without a copy: a
-    // large contest's ubn.csv is a hundred megabytes.
+    // A text that outlives the statement's step, bound without a copy.
     Statement& BindLarge(int index, std::string_view text) {
         Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
                                 SQLITE_STATIC));
@@ -85,6 +90,12 @@ class Statement {
         Check(bytes.empty() ? sqlite3_bind_zeroblob(stmt_, index, 0)
                             : sqlite3_bind_blob(stmt_, index, bytes.data(),
                                                 static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // Bytes that outlive the statement's step, bound without a copy.
+    Statement& BindLargeBlob(int index, std::string_view bytes) {
+        Check(sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                                SQLITE_STATIC));
         return *this;
     }
     Statement& Bind(int index, long long value) {
@@ -453,24 +464,56 @@ std::vector<StoredLog> LogStore::History(const std::string& call) {
 }
 
 void LogStore::Publish(const Publication& publication) {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    sqlite3* db = state_->db;
-    WriteTransaction transaction(db);
-    Execute(db, "DELETE FROM publication; DELETE FROM publication_results; "
-                "DELETE FROM publication_stations");
+    PublicationWriter writer(*this);
+    writer.SetTables(publication);
+    writer.AppendUbnCsv(publication.ubnCsv);
+    for (const StationPublication& station : publication.stations) {
+        writer.AddStation(station);
+    }
+    writer.Commit();
+}
+
+// The transaction, the earlier publication deleted in it, and the
+// statements prepared once for every part (finalized before it ends).
+struct PublicationWriter::Transaction {
+    explicit Transaction(sqlite3* db)
+        : write(db), ubnCsv(db, "INSERT INTO publication_ubn_csv (bytes) VALUES (?1)"),
+          station(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, report) "
+                      "VALUES (?1, ?2, ?3)") {
+        Execute(db, "DELETE FROM publication; DELETE FROM publication_results; "
+                    "DELETE FROM publication_ubn_csv; DELETE FROM publication_stations");
+    }
+
+    WriteTransaction write;
+    Statement ubnCsv;
+    Statement station;
+};
+
+PublicationWriter::PublicationWriter(LogStore& store) : state_(*store.state_) {
+    std::lock_guard<std::mutex> lock(state_.mutex);
+    transaction_ = std::make_unique<Transaction>(state_.db);
+}
+
+PublicationWriter::~PublicationWriter() {
+    std::lock_guard<std::mutex> lock(state_.mutex);
+    transaction_.reset();
+}
+
+void PublicationWriter::SetTables(const Publication& tables) {
+    std::lock_guard<std::mutex> lock(state_.mutex);
+    sqlite3* db = state_.db;
     Statement head(db, "INSERT INTO publication (id, published_at, results_csv, ubn_csv, "
                        "clocks_csv) VALUES (1, coalesce(nullif(?1, ''), "
-                       "strftime('%Y-%m-%d %H:%M:%S', 'now')), ?2, ?3, ?4)");
-    head.Bind(1, publication.publishedAt)
-        .BindLarge(2, publication.resultsCsv)
-        .BindLarge(3, publication.ubnCsv)
-        .BindLarge(4, publication.clocksCsv)
+                       "strftime('%Y-%m-%d %H:%M:%S', 'now')), ?2, '', ?3)");
+    head.Bind(1, tables.publishedAt)
+        .BindLarge(2, tables.resultsCsv)
+        .BindLarge(3, tables.clocksCsv)
         .Run();
     Statement one(db, "INSERT INTO publication_results (position, station, category, qsos, "
                       "confirmed, credited, claimed, score, section, remarks) VALUES (?1, ?2, "
                       "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     long long position = 0;
-    for (const ResultRow& result : publication.results) {
+    for (const ResultRow& result : tables.results) {
         one.Reset();
         one.Bind(1, ++position)
             .Bind(2, result.station)
@@ -484,13 +527,32 @@ void LogStore::Publish(const Publication& publication) {
             .Bind(10, result.remarks)
             .Run();
     }
-    Statement page(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, report) "
-                       "VALUES (?1, ?2, ?3)");
-    for (const StationPublication& station : publication.stations) {
-        page.Reset();
-        page.Bind(1, station.fileBase).Bind(2, station.call).Bind(3, station.report).Run();
+}
+
+void PublicationWriter::AppendUbnCsv(std::string_view part) {
+    if (part.empty()) {
+        return;
     }
-    transaction.Commit();
+    std::lock_guard<std::mutex> lock(state_.mutex);
+    Statement& insert = transaction_->ubnCsv;
+    insert.Reset();
+    insert.BindLargeBlob(1, part).Run();
+    insert.Reset();
+}
+
+void PublicationWriter::AddStation(const StationPublication& station) {
+    std::lock_guard<std::mutex> lock(state_.mutex);
+    Statement& insert = transaction_->station;
+    insert.Reset();
+    insert.Bind(1, station.fileBase).Bind(2, station.call).BindLarge(3, station.report).Run();
+    insert.Reset();
+}
+
+void PublicationWriter::Commit() {
+    std::lock_guard<std::mutex> lock(state_.mutex);
+    transaction_->ubnCsv.Reset();
+    transaction_->station.Reset();
+    transaction_->write.Commit();
 }
 
 std::optional<Publication> LogStore::Published() {
@@ -531,8 +593,17 @@ bool LogStore::IsPublished() {
 
 std::string LogStore::PublishedUbnCsv() {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    Statement csv(state_->db, "SELECT ubn_csv FROM publication");
-    return csv.Step() ? csv.Text(0) : std::string();
+    ReadTransaction read(state_->db);
+    Statement whole(state_->db, "SELECT ubn_csv FROM publication");
+    if (!whole.Step()) {
+        return std::string();
+    }
+    std::string csv = whole.Text(0);
+    Statement parts(state_->db, "SELECT bytes FROM publication_ubn_csv ORDER BY part");
+    while (parts.Step()) {
+        csv += parts.Text(0);
+    }
+    return csv;
 }
 
 std::optional<StationPublication> LogStore::PublishedStation(const std::string& fileBaseOrCall) {

@@ -120,7 +120,8 @@ class LogStore {
     // Every log a station sent, the counting one last.
     std::vector<StoredLog> History(const std::string& call);
 
-    // Replaces the published results, in one transaction.
+    // Replaces the published results, in one transaction (PublicationWriter
+    // for one too large to hold whole).
     void Publish(const Publication& publication);
     // The latest publication without its stations' reports and its ubn.csv,
     // which pages never show; none before the first.
@@ -137,9 +138,42 @@ class LogStore {
     void FailAddAtStatement(int n);
 
   private:
+    friend class PublicationWriter;
     struct State;
     explicit LogStore(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
+};
+
+// A publication written into the store a part at a time, in one
+// transaction, so that a large check's (its ubn.csv, a report a station) is
+// never whole in memory: readers see the earlier publication until Commit,
+// and a writer let go uncommitted (a failure, an interruption) leaves it as
+// it was. While it is open it holds the store's write lock (other writers,
+// Add among them, wait for it); the same LogStore may still be read
+// meanwhile, from the writer's thread only.
+class PublicationWriter {
+  public:
+    // Begins the transaction and clears the earlier publication within it;
+    // throws StoreError, as every method does when the store fails.
+    explicit PublicationWriter(LogStore& store);
+    PublicationWriter(const PublicationWriter&) = delete;
+    PublicationWriter& operator=(const PublicationWriter&) = delete;
+    // Rolls back unless committed.
+    ~PublicationWriter();
+
+    // The time (now when empty), results.csv, clocks.csv and result rows of
+    // `tables`; its ubnCsv and stations are not read (the two below).
+    void SetTables(const Publication& tables);
+    // The next part of ubn.csv.
+    void AppendUbnCsv(std::string_view part);
+    void AddStation(const StationPublication& station);
+    // Publishes what was written, for every reader at once.
+    void Commit();
+
+  private:
+    struct Transaction;
+    LogStore::State& state_;
+    std::unique_ptr<Transaction> transaction_;
 };
 
 } // namespace stats::robot

@@ -341,12 +341,14 @@ HttpResponse RobotSite::Check(const HttpRequest& request) {
     if (!own) {
         lock.unlock();
     }
-    // The check itself runs without the store's lock: uploads go on meanwhile.
-    const Publication publication = RenderPublication(CheckLogs(logs, options_.rules), logs);
+    // The check itself runs without the store's lock: uploads go on
+    // meanwhile. Its publication is rendered into the store as it goes,
+    // which holds the store's write lock (uploads then wait for it).
+    const CheckedContest contest = CheckLogs(logs, options_.rules);
     if (!own) {
         lock.lock();
     }
-    store.Publish(publication);
+    PublishCheck(contest, logs, store);
     const std::optional<Publication> published = store.Published();
     const std::string at = published ? published->publishedAt : std::string();
     const Lang lang = LangOf(request);
