@@ -64,18 +64,20 @@ std::string Say(Lang lang, Msg msg, std::initializer_list<std::string_view> args
     const std::string_view text = MessageText(lang, msg);
     std::string out;
     out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' &&
-            text[i + 2] == '}') {
+    // The text between the places is copied a run at a time.
+    std::size_t copied = 0;
+    for (std::size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1)) {
+        if (i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' && text[i + 2] == '}') {
+            out.append(text.substr(copied, i - copied));
             const auto n = static_cast<std::size_t>(text[i + 1] - '0');
             if (n < args.size()) {
                 out += *(args.begin() + n);
             }
             i += 2;
-        } else {
-            out += text[i];
+            copied = i + 1;
         }
     }
+    out.append(text.substr(copied));
     return out;
 }
 
