@@ -98,6 +98,8 @@ enum class Verdict : std::uint8_t {
     kOut,
     kXQso, // an X-QSO line: it confirms its partner's line, never scored itself
 };
+// How many verdicts there are (kXQso the last), for counts by verdict.
+constexpr std::size_t kVerdictCount = static_cast<std::size_t>(Verdict::kXQso) + 1;
 
 // "OK", "DUPE", "BAD-EXCHANGE", "BUSTED", "NIL", "UNIQUE", "NO-LOG",
 // "REFUSED", "OUT", "X-QSO".

@@ -679,10 +679,11 @@ StationReport BuildStationReport(const CheckedContest& contest, std::size_t stat
     report.score = result.score;
     report.clock = result.clock;
     report.clockCorrected = contest.rules.correctClock;
-    std::map<std::string, long long> byVerdict; // by name, for a stable order
+    // Counted by verdict, then listed by name for a stable order.
+    long long counts[kVerdictCount] = {};
     for (std::size_t i = 0; i < result.verdicts.size(); ++i) {
         const QsoVerdict& verdict = result.verdicts[i];
-        ++byVerdict[VerdictName(verdict.verdict)];
+        ++counts[static_cast<std::size_t>(verdict.verdict)];
         report.penalty += verdict.penalty;
         if (i >= log.qsos.size()) {
             continue;
@@ -702,6 +703,12 @@ StationReport BuildStationReport(const CheckedContest& contest, std::size_t stat
         line.note = qso.note;
         line.evidence = EvidenceOf(contest, station, verdict, lines);
         report.lines.push_back(std::move(line));
+    }
+    std::map<std::string, long long> byVerdict;
+    for (std::size_t v = 0; v < kVerdictCount; ++v) {
+        if (counts[v] > 0) {
+            byVerdict[VerdictName(static_cast<Verdict>(v))] = counts[v];
+        }
     }
     report.byVerdict.assign(byVerdict.begin(), byVerdict.end());
     return report;
