@@ -830,23 +830,27 @@ std::optional<StationReport> ParseReport(std::string_view text) {
 std::string UbnReport(const StationReport& report, Lang lang) {
     std::string lost;
     std::string noted;
+    // Each line appended piece by piece to its list: a large log has thousands.
     for (const ReportLine& line : report.lines) {
-        std::string entry = Say(lang, Msg::kLineLabel, {std::to_string(line.line)}) + ": " +
-                            line.text + "\n  " + VerdictName(line.verdict) + ": " +
-                            WhyText(lang, line) + "\n";
+        std::string& entry = line.credited ? noted : lost;
+        const auto append = [&entry](std::initializer_list<std::string_view> pieces) {
+            for (std::string_view piece : pieces) {
+                entry.append(piece);
+            }
+        };
+        append({Say(lang, Msg::kLineLabel, {std::to_string(line.line)}), ": ", line.text, "\n  ",
+                VerdictName(line.verdict), ": ", WhyText(lang, line), "\n"});
         if (!line.note.empty()) {
-            entry += "  " + Say(lang, Msg::kReadAs, {line.note}) + "\n";
+            append({"  ", Say(lang, Msg::kReadAs, {line.note}), "\n"});
         }
         const std::string_view role = MessageText(lang, RoleOf(line.verdict));
         for (const ReportEvidence& evidence : line.evidence) {
-            entry += "  " + std::string(role) + ", " + SourceText(lang, evidence) + ":\n    " +
-                     evidence.text + "\n";
+            append({"  ", role, ", ", SourceText(lang, evidence), ":\n    ", evidence.text, "\n"});
         }
         const std::string none = NoneNear(lang, line);
         if (!none.empty()) {
-            entry += "  " + none + "\n";
+            append({"  ", none, "\n"});
         }
-        (line.credited ? noted : lost) += entry;
     }
     const auto label = [lang](Msg msg) { return std::string(MessageText(lang, msg)) + ":"; };
     std::string text = Say(lang, Msg::kReportTitle, {report.call}) + "\n";
