@@ -439,14 +439,17 @@ class Simulator {
         return std::string();
     }
 
+    // A call nobody else works, far from every station: a home call while
+    // any such is left, else (the stations' calls come within two edits of
+    // nearly every home call from about 3,000 stations on) a longer call.
     std::string UniqueCall() {
         if (o_.denseCalls && !spareCalls_.empty()) {
             std::string call = spareCalls_.back();
             spareCalls_.pop_back();
             return call;
         }
-        // The stations' calls are all made: whether a call is far from
-        // them stays as found.
+        // The stations' calls are all made: whether a home call is far from
+        // them stays as found. Whether any is left is counted once it takes long.
         for (long long tries = 1; homeUniques_ < farHomeCalls_ || farHomeCalls_ < 0; ++tries) {
             const std::size_t number = RandomHomeCall();
             if (HomeCallFar(number)) {
