@@ -1,6 +1,7 @@
 #include "host/robot/simulate/simulator.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,10 @@
 #include <random>
 #include <set>
 #include <stdexcept>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <tsl/robin_set.h>
 
 #include "base/file_names.h"
 #include "host/logs/country_prefix.h"
@@ -29,6 +31,12 @@
 
 namespace stats::robot {
 namespace {
+
+// The calls of the home country the simulator makes up: a prefix, a digit
+// and two or three letters.
+constexpr const char* kHomePrefixes[] = {"UA", "RA", "RK", "RN", "RU", "RV", "RW", "RZ"};
+constexpr std::size_t kHomeTails = 26 * 26 * 26; // the letters' numbers
+constexpr std::size_t kHomeNumbers = 8 * 10 * 2 * kHomeTails;
 
 // Saturday 12:00 UTC; the contest runs 24 hours, 72 rounds.
 constexpr int kStartYear = 2025, kStartMonth = 6, kStartDay = 14, kStartHour = 12;
@@ -66,6 +74,147 @@ struct Written {
     std::string truthDetail, truthError;
 };
 
+// The stations' calls by what is left of each once up to two of its
+// characters are taken out. Two calls within two edits come to one such
+// string: an insertion or a deletion takes a character out of one call, a
+// substitution one out of each at the same place, a transposition the
+// same one of the pair out of each, and the edits of two calls never
+// overlap. So only the calls that share one with a call are measured, not
+// every station's.
+class NearCalls {
+  public:
+    std::size_t Size() const { return calls_.size(); }
+
+    void Add(const std::string& call) {
+        const int station = static_cast<int>(calls_.size());
+        calls_.push_back(call);
+        letters_.push_back(CallLetters(call));
+        seen_.push_back(0);
+        Shortened(call, keys_);
+        for (const std::string& key : keys_) {
+            std::vector<int>& stations = byKey_[key];
+            if (stations.empty() || stations.back() != station) { // a key made twice
+                stations.push_back(station);
+            }
+        }
+    }
+
+    // True when a call other than station `except`'s is two edits or fewer
+    // from `call`.
+    bool AnyWithinTwo(const std::string& call, int except) {
+        if (++query_ == 0) { // the stamps wrapped: start them again
+            std::fill(seen_.begin(), seen_.end(), 0);
+            query_ = 1;
+        }
+        const std::uint64_t letters = CallLetters(call);
+        Shortened(call, keys_);
+        for (const std::string& key : keys_) {
+            const auto found = byKey_.find(key);
+            if (found == byKey_.end()) {
+                continue;
+            }
+            for (const int i : found->second) {
+                const std::size_t at = static_cast<std::size_t>(i);
+                if (seen_[at] == query_) {
+                    continue;
+                }
+                seen_[at] = query_;
+                if (i != except && MayBeWithin(letters, letters_[at]) &&
+                    CallDistance(call, calls_[at]) <= 2) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+  private:
+    // The call with none, one and two of its characters taken out (some
+    // twice over where it holds a character twice).
+    static void Shortened(const std::string& call, std::vector<std::string>& keys) {
+        keys.clear();
+        keys.push_back(call);
+        const std::size_t size = call.size();
+        for (std::size_t i = 0; i < size; ++i) {
+            std::string one = call;
+            one.erase(i, 1);
+            for (std::size_t j = i; j + 1 < size; ++j) {
+                std::string two = one;
+                two.erase(j, 1);
+                keys.push_back(std::move(two));
+            }
+            keys.push_back(std::move(one));
+        }
+    }
+
+    std::vector<std::string> calls_;
+    std::vector<std::uint64_t> letters_; // CallLetters of calls_
+    std::unordered_map<std::string, std::vector<int>> byKey_;
+    std::vector<std::string> keys_; // the one call's being added or asked about
+    std::vector<unsigned> seen_;    // by station, the last query that measured its call
+    unsigned query_ = 0;
+};
+
+// Every bit of a number stirred into the low ones the table's buckets go
+// by (the finalizer of MurmurHash3).
+struct MixedHash {
+    std::size_t operator()(std::uint64_t x) const {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ull;
+        x ^= x >> 33;
+        return static_cast<std::size_t>(x);
+    }
+};
+
+// A value for the line of an event (a QSO, numbered from 1) in the log of
+// each of its stations, two at most.
+template <typename T> class ByEventAndStation {
+  public:
+    void Set(int event, int station, T value) {
+        const auto at = static_cast<std::size_t>(event);
+        if (at >= sides_.size()) {
+            sides_.resize(std::max(at + 1, sides_.size() * 2));
+        }
+        for (Side& side : sides_[at]) {
+            if (side.station == station || side.station < 0) {
+                side.station = station;
+                side.value = value;
+                return;
+            }
+        }
+        throw std::logic_error("a third station in one QSO");
+    }
+
+    const T* Find(int event, int station) const {
+        const auto at = static_cast<std::size_t>(event);
+        if (at < sides_.size()) {
+            for (const Side& side : sides_[at]) {
+                if (station >= 0 && side.station == station) {
+                    return &side.value;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    const T& At(int event, int station) const {
+        const T* value = Find(event, station);
+        if (value == nullptr) {
+            throw std::out_of_range("no line of the station in the QSO");
+        }
+        return *value;
+    }
+
+  private:
+    struct Side {
+        int station = -1;
+        T value{};
+    };
+    std::vector<std::array<Side, 2>> sides_;
+};
+
 class Simulator {
   public:
     explicit Simulator(const SimulationOptions& o) : o_(o), random_(o.seed) {}
@@ -82,35 +231,88 @@ class Simulator {
     double Uniform() { return std::uniform_real_distribution<double>(0, 1)(random_); }
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
-    bool FarFromStations(const std::string& call, int except) const {
-        // The letters first: most calls are far by them alone. The calls
-        // only ever grow by one at the end.
-        while (callLetters_.size() < calls_.size()) {
-            callLetters_.push_back(CallLetters(calls_[callLetters_.size()]));
+    bool FarFromStations(const std::string& call, int except) {
+        // The calls only ever grow by one at the end.
+        while (nearCalls_.Size() < calls_.size()) {
+            nearCalls_.Add(calls_[nearCalls_.Size()]);
         }
-        const std::uint64_t letters = CallLetters(call);
-        for (int i = 0; i < static_cast<int>(calls_.size()); ++i) {
-            if (i != except && MayBeWithin(letters, callLetters_[static_cast<std::size_t>(i)]) &&
-                CallDistance(call, calls_[i]) <= 2) {
-                return false;
-            }
-        }
-        return true;
+        return !nearCalls_.AnyWithinTwo(call, except);
     }
 
-    std::string RandomHomeCall() {
-        static const char* const prefixes[] = {"UA", "RA", "RK", "RN", "RU", "RV", "RW", "RZ"};
+    // A call of the home country that names a region: one of kHomePrefixes,
+    // a digit, two or three letters. Its number, for the tables below.
+    std::size_t RandomHomeCall() {
         for (;;) {
-            std::string call = prefixes[Below(8)];
-            call += static_cast<char>('0' + Below(10));
+            const std::size_t prefix = static_cast<std::size_t>(Below(8));
+            const std::size_t digit = static_cast<std::size_t>(Below(10));
             const int letters = 2 + Below(2);
+            std::size_t tail = 0;
             for (int i = 0; i < letters; ++i) {
-                call += static_cast<char>('A' + Below(26));
+                tail = tail * 26 + static_cast<std::size_t>(Below(26));
             }
-            if (LookupRegion(call) != nullptr && !logs::CountryPrefixOfCall(call).empty()) {
-                return call;
+            const std::size_t number =
+                ((prefix * 10 + digit) * 2 + static_cast<std::size_t>(letters - 2)) * kHomeTails +
+                tail;
+            if (HomeCallValid(number)) {
+                return number;
             }
         }
+    }
+
+    static std::string HomeCall(std::size_t number) {
+        std::size_t tail = number % kHomeTails, rest = number / kHomeTails;
+        const int letters = 2 + static_cast<int>(rest % 2);
+        rest /= 2;
+        std::string call = kHomePrefixes[rest / 10];
+        call += static_cast<char>('0' + rest % 10);
+        call.append(static_cast<std::size_t>(letters), 'A');
+        for (int i = 0; i < letters; ++i, tail /= 26) {
+            call[call.size() - 1 - static_cast<std::size_t>(i)] += static_cast<char>(tail % 26);
+        }
+        return call;
+    }
+
+    // The module takes the call, and only the check can tell it from a
+    // station's.
+    static bool TakenByModule(const std::string& call) {
+        return LookupRegion(call) != nullptr && !logs::CountryPrefixOfCall(call).empty();
+    }
+
+    // What is known of each home call, by number: once asked, whether the
+    // module takes it, and once the stations are all made, whether it is
+    // far from every one (FarFromStations).
+    enum : std::uint8_t { kValidKnown = 1, kValid = 2, kFarKnown = 4, kFar = 8 };
+
+    bool HomeCallValid(std::size_t number) {
+        if (homeCalls_.empty()) {
+            homeCalls_.assign(kHomeNumbers, 0);
+        }
+        std::uint8_t& known = homeCalls_[number];
+        if ((known & kValidKnown) == 0) {
+            known |= kValidKnown | (TakenByModule(HomeCall(number)) ? kValid : 0);
+        }
+        return (known & kValid) != 0;
+    }
+
+    bool HomeCallFar(std::size_t number) {
+        std::uint8_t& known = homeCalls_[number];
+        if ((known & kFarKnown) == 0) {
+            known |= kFarKnown | (FarFromStations(HomeCall(number), -1) ? kFar : 0);
+        }
+        return (known & kFar) != 0;
+    }
+
+    // True when every home call far from the stations is a unique call
+    // already: in a large contest the stations' calls come within two
+    // edits of nearly every one.
+    bool HomeUniquesUsedUp() {
+        if (farHomeCalls_ < 0) {
+            farHomeCalls_ = 0;
+            for (std::size_t number = 0; number < kHomeNumbers; ++number) {
+                farHomeCalls_ += HomeCallValid(number) && HomeCallFar(number);
+            }
+        }
+        return homeUniques_ >= farHomeCalls_;
     }
 
     // In a contest of up to kSpacedStations, calls at least three edits
@@ -126,7 +328,7 @@ class Simulator {
         const bool spaced = o_.stations <= kSpacedStations;
         std::unordered_set<std::string> taken;
         while (static_cast<int>(calls_.size()) < o_.stations) {
-            std::string call = RandomHomeCall();
+            std::string call = HomeCall(RandomHomeCall());
             if (taken.count(call) == 0 && (!spaced || FarFromStations(call, -1))) {
                 taken.insert(call);
                 calls_.push_back(call);
@@ -142,7 +344,7 @@ class Simulator {
         for (char first = 'A'; first <= 'Z'; ++first) {
             for (char second = 'A'; second <= 'Z'; ++second) {
                 const std::string call = std::string("RA3") + first + second;
-                if (LookupRegion(call) != nullptr && !logs::CountryPrefixOfCall(call).empty()) {
+                if (TakenByModule(call)) {
                     pool.push_back(call);
                 }
             }
@@ -170,6 +372,7 @@ class Simulator {
             }
         }
         lines_.resize(n);
+        bustFits_.resize(static_cast<std::size_t>(n));
     }
 
     // A call one edit from the station's that is no station's and far from
@@ -181,21 +384,30 @@ class Simulator {
             return DenseBustOf(station, logger, mode, round);
         }
         const std::string& call = calls_[station];
+        // Whether each letter at each place makes a bust that will do, once
+        // tried: the stations' calls are all made, so the answer stays,
+        // and a station with no such bust is tried many times.
+        std::vector<signed char>& fits = bustFits_[static_cast<std::size_t>(station)];
+        if (fits.empty()) {
+            fits.assign(call.size() * 26, -1);
+        }
         for (int tries = 0; tries < 200; ++tries) {
-            std::string bust = call;
             const int at = 2 + Below(static_cast<int>(call.size()) - 2);
-            if (bust[at] >= '0' && bust[at] <= '9') {
+            if (call[at] >= '0' && call[at] <= '9') {
                 continue;
             }
             const char letter = static_cast<char>('A' + Below(26));
-            if (letter == bust[at]) {
+            if (letter == call[at]) {
                 continue;
             }
+            std::string bust = call;
             bust[at] = letter;
-            // Still a call of the home country that names a region, so the
-            // module takes it and only the check can tell.
-            if (LookupRegion(bust) != nullptr && !logs::CountryPrefixOfCall(bust).empty() &&
-                FarFromStations(bust, station)) {
+            signed char& fit = fits[static_cast<std::size_t>(at) * 26 + (letter - 'A')];
+            if (fit < 0) {
+                // Still a call of the home country that names a region.
+                fit = TakenByModule(bust) && FarFromStations(bust, station);
+            }
+            if (fit != 0) {
                 return bust;
             }
         }
@@ -207,14 +419,14 @@ class Simulator {
         for (int x = 0; x < o_.stations; ++x) {
             if (x != station && x != logger && sendsLog_[x] &&
                 CallDistance(calls_[x], calls_[station]) == 1 &&
-                met_.count({std::min(logger, x), std::max(logger, x), mode, round}) == 0) {
+                met_.count(Meeting(logger, x, mode, round)) == 0) {
                 near.push_back(x);
             }
         }
         if (!near.empty()) {
             const int x = near[Below(static_cast<int>(near.size()))];
             // No QSO of the two in that mode and round from now on either.
-            met_.emplace(std::min(logger, x), std::max(logger, x), mode, round);
+            met_.insert(Meeting(logger, x, mode, round));
             return calls_[x];
         }
         for (std::size_t k = 0; k < spareCalls_.size(); ++k) {
@@ -227,18 +439,51 @@ class Simulator {
         return std::string();
     }
 
+    // A call nobody else works, far from every station: a home call while
+    // any such is left, else (the stations' calls come within two edits of
+    // nearly every home call from about 3,000 stations on) a longer call.
     std::string UniqueCall() {
         if (o_.denseCalls && !spareCalls_.empty()) {
             std::string call = spareCalls_.back();
             spareCalls_.pop_back();
             return call;
         }
-        for (;;) {
-            std::string call = RandomHomeCall();
-            if (FarFromStations(call, -1) && uniques_.insert(call).second) {
+        // The stations' calls are all made: whether a home call is far from
+        // them stays as found. Whether any is left is counted once it takes long.
+        for (long long tries = 1; homeUniques_ < farHomeCalls_ || farHomeCalls_ < 0; ++tries) {
+            const std::size_t number = RandomHomeCall();
+            if (HomeCallFar(number)) {
+                std::string call = HomeCall(number);
+                if (uniques_.insert(call).second) {
+                    ++homeUniques_;
+                    return call;
+                }
+            }
+            if (tries % 65536 == 0 && HomeUniquesUsedUp()) {
+                break;
+            }
+        }
+        // No home call is left: a longer one, four letters and more.
+        for (long long tries = 0;; ++tries) {
+            std::string call = kHomePrefixes[Below(8)];
+            call += static_cast<char>('0' + Below(10));
+            const int letters = 4 + static_cast<int>(std::min(tries / 100000, 4LL));
+            for (int i = 0; i < letters; ++i) {
+                call += static_cast<char>('A' + Below(26));
+            }
+            if (TakenByModule(call) && FarFromStations(call, -1) && uniques_.insert(call).second) {
                 return call;
             }
         }
+    }
+
+    // Two stations (fewer than 2^27, as the options allow), a mode and a
+    // round as one number, the same for either order of the stations.
+    static std::uint64_t Meeting(int a, int b, int mode, int round) {
+        const auto low = static_cast<std::uint64_t>(std::min(a, b));
+        const auto high = static_cast<std::uint64_t>(std::max(a, b));
+        return ((low << 27 | high) << 2 | static_cast<std::uint64_t>(mode)) << 7 |
+               static_cast<std::uint64_t>(round);
     }
 
     Written Line(std::int64_t minutes, const std::string& call, int band, int mode, unsigned khz,
@@ -268,7 +513,7 @@ class Simulator {
             b += b >= a;
             const int mode = Below(3);
             const int round = Below(kRounds);
-            if (!met_.emplace(std::min(a, b), std::max(a, b), mode, round).second) {
+            if (!met_.insert(Meeting(a, b, mode, round)).second) {
                 continue;
             }
             const int band = Below(3);
@@ -417,11 +662,11 @@ class Simulator {
             w.partner < 0 || !sendsLog_[w.partner] || offsets_[w.partner] != 0) {
             return false;
         }
-        const auto it = lineOf_.find(static_cast<long long>(w.event) * o_.stations + w.partner);
-        if (it == lineOf_.end()) {
+        const std::size_t* at = lineOf_.Find(w.event, w.partner);
+        if (at == nullptr) {
             return false;
         }
-        const Written& p = lines_[w.partner][it->second];
+        const Written& p = lines_[w.partner][*at];
         return p.truthVerdict == nullptr && !p.repeated && p.shift == 0 && !p.clockLocked;
     }
 
@@ -437,8 +682,7 @@ class Simulator {
         for (std::size_t q = first; q < end; ++q) {
             Written& w = lines_[station][q];
             w.shift = minutes;
-            lines_[w.partner][lineOf_.at(static_cast<long long>(w.event) * o_.stations + w.partner)]
-                .clockLocked = true;
+            lines_[w.partner][lineOf_.At(w.event, w.partner)].clockLocked = true;
         }
         segments_[station].push_back({first, end - 1, minutes});
     }
@@ -494,7 +738,7 @@ class Simulator {
                 [](const Written& x, const Written& y) { return x.minutes < y.minutes; });
             for (std::size_t q = 0; q < lines_[i].size(); ++q) {
                 if (!lines_[i][q].repeat) {
-                    lineOf_[static_cast<long long>(lines_[i][q].event) * n + i] = q;
+                    lineOf_.Set(lines_[i][q].event, i, q);
                 }
             }
         }
@@ -569,7 +813,7 @@ class Simulator {
         SimulatedContest contest;
         contest.calls = calls_;
         // Serials in true time order; each side then learns the other's.
-        std::unordered_map<long long, int> sent; // event * n + station -> serial
+        ByEventAndStation<int> sent; // the serials sent
         for (int i = 0; i < n; ++i) {
             std::stable_sort(
                 lines_[i].begin(), lines_[i].end(),
@@ -578,7 +822,7 @@ class Simulator {
             for (Written& w : lines_[i]) {
                 w.serialSent = ++serial;
                 if (!w.repeat) {
-                    sent[static_cast<long long>(w.event) * n + i] = w.serialSent;
+                    sent.Set(w.event, i, w.serialSent);
                 }
             }
         }
@@ -599,8 +843,8 @@ class Simulator {
             for (Written& w : lines_[i]) {
                 int rcvd = 0;
                 if (w.partner >= 0) {
-                    const auto it = sent.find(static_cast<long long>(w.event) * n + w.partner);
-                    rcvd = it != sent.end() ? it->second : 1 + Below(999);
+                    const int* serial = sent.Find(w.event, w.partner);
+                    rcvd = serial != nullptr ? *serial : 1 + Below(999);
                 } else {
                     rcvd = 1 + Below(999);
                 }
@@ -686,7 +930,9 @@ class Simulator {
                 stationOf_[calls_[i]] = i;
                 for (const Written& x : lines_[i]) {
                     if (sendsLog_[i]) {
-                        namedBy_[x.call].insert(i);
+                        Naming& naming = namedBy_[x.call];
+                        naming.loggers += naming.last != i;
+                        naming.last = i;
                     }
                 }
             }
@@ -696,7 +942,7 @@ class Simulator {
             row.verdict = "NIL";
             row.detail = "not in the log of " + w.call;
         } else {
-            row.verdict = namedBy_[w.call].size() >= 2 ? "NO-LOG" : "UNIQUE";
+            row.verdict = namedBy_[w.call].loggers >= 2 ? "NO-LOG" : "UNIQUE";
             row.detail.clear();
         }
         row.error = "the two clocks differ by more than the window" +
@@ -707,33 +953,32 @@ class Simulator {
     // more name it, else UNIQUE.
     void AddNoLogTruth(SimulatedContest& contest) {
         const int n = o_.stations;
-        for (int z = 0; z < n; ++z) {
-            if (sendsLog_[z]) {
+        // By station without a log, the lines naming it: (logger, index),
+        // in the loggers' order.
+        std::vector<std::vector<std::pair<int, std::size_t>>> naming(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (!sendsLog_[i]) {
                 continue;
             }
-            int loggers = 0;
-            for (int i = 0; i < n; ++i) {
-                if (!sendsLog_[i]) {
-                    continue;
+            for (std::size_t q = 0; q < lines_[i].size(); ++q) {
+                const int z = lines_[i][q].partner;
+                if (z >= 0 && !sendsLog_[z]) {
+                    naming[static_cast<std::size_t>(z)].emplace_back(i, q);
                 }
-                const bool names = std::any_of(lines_[i].begin(), lines_[i].end(),
-                                               [&](const Written& w) { return w.partner == z; });
-                loggers += names;
             }
-            for (int i = 0; i < n; ++i) {
-                if (!sendsLog_[i]) {
-                    continue;
-                }
-                const std::string header = CabrilloHeader(StationProfile(), 0);
-                const int firstLine =
-                    1 + static_cast<int>(std::count(header.begin(), header.end(), '\n'));
-                for (std::size_t q = 0; q < lines_[i].size(); ++q) {
-                    if (lines_[i][q].partner == z) {
-                        contest.truth.push_back({calls_[i], firstLine + static_cast<int>(q),
-                                                 calls_[z], loggers >= 2 ? "NO-LOG" : "UNIQUE", "",
-                                                 "the station sent no log"});
-                    }
-                }
+        }
+        const std::string header = CabrilloHeader(StationProfile(), 0);
+        const int firstLine = 1 + static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+        for (int z = 0; z < n; ++z) {
+            const auto& lines = naming[static_cast<std::size_t>(z)];
+            int loggers = 0;
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                loggers += k == 0 || lines[k].first != lines[k - 1].first;
+            }
+            for (const auto& [i, q] : lines) {
+                contest.truth.push_back({calls_[i], firstLine + static_cast<int>(q), calls_[z],
+                                         loggers >= 2 ? "NO-LOG" : "UNIQUE", "",
+                                         "the station sent no log"});
             }
         }
     }
@@ -748,18 +993,27 @@ class Simulator {
     std::vector<std::string> calls_;
     std::vector<std::string> spareCalls_; // a dense field's calls no station has
     std::unordered_set<std::string> uniques_;
+    std::vector<std::uint8_t> homeCalls_; // by home call number: kValidKnown...
+    long long homeUniques_ = 0;           // home calls among uniques_
+    long long farHomeCalls_ = -1;         // home calls far from the stations, once counted
     std::vector<bool> sendsLog_;
     std::vector<int> offsets_;
     std::vector<std::vector<Written>> lines_;
-    std::set<std::tuple<int, int, int, int>> met_;
+    tsl::robin_set<std::uint64_t, MixedHash> met_; // Meeting of the two stations of each QSO
     int repeatBy_ = -1;   // the station that logs the QSO being made twice, if one does
     int repeatLater_ = 0; // minutes from its first line to the repeat
-    std::vector<std::vector<Segment>> segments_;     // by station
-    mutable std::vector<std::uint64_t> callLetters_; // CallLetters of calls_, as far as made
-    std::vector<bool> nbsp_;                         // by station
+    std::vector<std::vector<Segment>> segments_; // by station
+    NearCalls nearCalls_;                        // calls_, as far as made
+    std::vector<std::vector<signed char>>
+        bustFits_;           // by station: BustOf's answers, as far as known
+    std::vector<bool> nbsp_; // by station
     std::unordered_map<std::string, int> stationOf_; // call -> station
-    std::unordered_map<std::string, std::set<int>> namedBy_; // call -> stations logging it
-    std::unordered_map<long long, std::size_t> lineOf_;      // event * stations + station -> index
+    struct Naming {
+        int last = -1;   // the last station found logging the call
+        int loggers = 0; // how many stations log it
+    };
+    std::unordered_map<std::string, Naming> namedBy_; // call -> the stations logging it
+    ByEventAndStation<std::size_t> lineOf_;           // the index of each line
 };
 
 } // namespace
