@@ -192,19 +192,40 @@ TEST(LogStore, PublicationReplacesTheEarlierAndFindsAStationByItsFileName) {
     }
 }
 
+// The rows a query of the store's file counts, as any reader would see them.
+long long CountRows(const char* path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    long long count = -1;
+    if (sqlite3_open(path, &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            count = sqlite3_column_int64(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
 // A publication written a part at a time: other connections see the earlier
-// one, whole, until the commit; one let go uncommitted leaves it as it was.
+// one, whole, until the commit, and store logs meanwhile (the write lock is
+// free between parts: were it held, Add would wait for it and fail); one let
+// go uncommitted leaves the earlier as it was, and its rows are gone once
+// the next is published.
 TEST(LogStore, PublicationWrittenInPartsShowsOnlyWhenCommitted) {
     ScopedTempDir dir;
     LogStore store = LogStore::Open("store.sqlite");
     Publication first;
     first.resultsCsv = "old";
     first.ubnCsv = "old rows\n";
+    first.results.push_back({"R3OLD", "SO", 1, 1, 1, "1", 1});
     first.stations.push_back({"R3OLD", "R3OLD", "old report"});
     store.Publish(first);
     LogStore reader = LogStore::Open("store.sqlite");
     const auto earlierShown = [&reader](const char* when) {
         EXPECT_EQ(reader.Published()->resultsCsv, "old") << when;
+        EXPECT_EQ(reader.Published()->results.at(0).station, "R3OLD") << when;
         EXPECT_EQ(reader.PublishedUbnCsv(), "old rows\n") << when;
         EXPECT_TRUE(reader.PublishedStation("R3OLD").has_value()) << when;
         EXPECT_FALSE(reader.PublishedStation("R3NEW").has_value()) << when;
@@ -212,22 +233,71 @@ TEST(LogStore, PublicationWrittenInPartsShowsOnlyWhenCommitted) {
 
     Publication tables;
     tables.resultsCsv = "new";
+    tables.results.push_back({"R3NEW", "SO", 2, 2, 2, "2", 2});
+    int logs = 0;
     for (bool commit : {false, true}) {
         PublicationWriter writer(store);
         writer.SetTables(tables);
         writer.AppendUbnCsv("header\n");
+        EXPECT_FALSE(reader.Add(Log("R3UP" + std::to_string(++logs), 1), "up.cbr").Refused());
         writer.AppendUbnCsv("");
         writer.AppendUbnCsv("row 1\nrow 2\n");
-        writer.AddStation({"R3NEW", "R3NEW", "new report"});
+        writer.AddStations(1, [](std::size_t) -> const StationPublication& {
+            static const StationPublication station{"R3NEW", "R3NEW", "new report"};
+            return station;
+        });
+        EXPECT_FALSE(reader.Add(Log("R3UP" + std::to_string(++logs), 1), "up.cbr").Refused());
         earlierShown("while written");
         if (commit) {
             writer.Commit();
         }
     }
+    EXPECT_EQ(reader.List().size(), 4u);
     EXPECT_EQ(reader.Published()->resultsCsv, "new");
+    EXPECT_EQ(reader.Published()->results.at(0).station, "R3NEW");
     EXPECT_EQ(reader.PublishedUbnCsv(), "header\nrow 1\nrow 2\n");
     EXPECT_FALSE(reader.PublishedStation("R3OLD").has_value());
     EXPECT_EQ(reader.PublishedStation("R3NEW")->report, "new report");
+    // Neither the earlier publication's rows nor the dropped writer's stay.
+    for (const char* table :
+         {"publication_results", "publication_ubn_csv", "publication_stations"}) {
+        EXPECT_EQ(CountRows("store.sqlite", std::string("SELECT count(*) FROM ") + table +
+                                                " WHERE generation <> (SELECT generation FROM "
+                                                "publication)"),
+                  0)
+            << table;
+    }
+    EXPECT_EQ(CountRows("store.sqlite", "SELECT count(*) FROM publication_ubn_csv"), 2);
+}
+
+// A writer begun while another still writes supersedes it: the earlier
+// one's next step fails, whichever commits first, and the later one's
+// publication is the one shown. A writer let go is superseded by the next
+// one's beginning: its rows go then.
+TEST(LogStore, LaterPublicationWriterSupersedesAnEarlierStillWriting) {
+    ScopedTempDir dir;
+    LogStore store = LogStore::Open("store.sqlite");
+    LogStore other = LogStore::Open("store.sqlite");
+    Publication tables;
+    tables.resultsCsv = "earlier";
+    {
+        PublicationWriter dropped(store);
+        dropped.AppendUbnCsv("dropped\n");
+    }
+    PublicationWriter earlier(store);
+    EXPECT_EQ(CountRows("store.sqlite", "SELECT count(*) FROM publication_ubn_csv"), 0);
+    earlier.SetTables(tables);
+    earlier.AppendUbnCsv("earlier\n");
+    PublicationWriter later(other);
+    tables.resultsCsv = "later";
+    later.SetTables(tables);
+    later.AppendUbnCsv("later\n");
+    EXPECT_THROW(earlier.AppendUbnCsv("more\n"), StoreError);
+    EXPECT_THROW(earlier.Commit(), StoreError);
+    later.Commit();
+    EXPECT_EQ(store.Published()->resultsCsv, "later");
+    EXPECT_EQ(store.PublishedUbnCsv(), "later\n");
+    EXPECT_EQ(CountRows("store.sqlite", "SELECT count(*) FROM publication_ubn_csv"), 1);
 }
 
 // A store whose publication was written before results had `credited`,
@@ -275,6 +345,53 @@ TEST(LogStore, PublicationOfAnEarlierStoreIsReadAndReplaced) {
     store.Publish(next);
     EXPECT_EQ(store.PublishedStation("R3BBB")->report, "report");
     EXPECT_EQ(store.Published()->results.at(0).confirmed, 3u);
+}
+
+// A store published before publications had generations (ubn.csv in parts,
+// a report a station, keyed by file name): all of it still read, as
+// generation 0, then replaced whole.
+TEST(LogStore, PublicationOfAStoreBeforeGenerationsIsReadAndReplaced) {
+    ScopedTempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("old.sqlite", &db), SQLITE_OK);
+    const char* oldSchema =
+        "CREATE TABLE publication (id INTEGER PRIMARY KEY CHECK (id = 1), published_at TEXT NOT "
+        "NULL, results_csv TEXT NOT NULL, ubn_csv TEXT NOT NULL, clocks_csv TEXT NOT NULL "
+        "DEFAULT '');"
+        "CREATE TABLE publication_results (position INTEGER PRIMARY KEY, station TEXT NOT NULL, "
+        "category TEXT NOT NULL, qsos INTEGER NOT NULL, confirmed INTEGER NOT NULL, credited "
+        "INTEGER NOT NULL DEFAULT 0, claimed TEXT NOT NULL, score INTEGER NOT NULL, section "
+        "TEXT NOT NULL DEFAULT '', remarks TEXT NOT NULL DEFAULT '');"
+        "CREATE TABLE publication_ubn_csv (part INTEGER PRIMARY KEY, bytes BLOB NOT NULL);"
+        "CREATE TABLE publication_stations (file_base TEXT PRIMARY KEY, call TEXT NOT NULL, "
+        "report TEXT NOT NULL);"
+        "INSERT INTO publication VALUES (1, '2024-02-19 10:00:00', 'csv', '', 'clocks');"
+        "INSERT INTO publication_results VALUES (1, 'R3BBB', 'SO', 5, 4, 3, '12', 11, 's', '');"
+        "INSERT INTO publication_ubn_csv (bytes) VALUES ('head\n'), ('rows\n');"
+        "INSERT INTO publication_stations VALUES ('R3BBB_P', 'R3BBB/P', 'report');";
+    ASSERT_EQ(sqlite3_exec(db, oldSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    for (int opening = 0; opening < 2; ++opening) { // the second finds it done
+        LogStore store = LogStore::Open("old.sqlite");
+        const std::optional<Publication> published = store.Published();
+        ASSERT_TRUE(published.has_value());
+        EXPECT_EQ(published->publishedAt, "2024-02-19 10:00:00");
+        EXPECT_EQ(published->clocksCsv, "clocks");
+        ASSERT_EQ(published->results.size(), 1u);
+        EXPECT_EQ(published->results[0].credited, 3u);
+        EXPECT_EQ(store.PublishedUbnCsv(), "head\nrows\n");
+        EXPECT_EQ(store.PublishedStation("r3bbb/p")->report, "report");
+    }
+    LogStore store = LogStore::Open("old.sqlite");
+    Publication next;
+    next.ubnCsv = "next\n";
+    next.stations.push_back({"R3CCC", "R3CCC", "next report"});
+    store.Publish(next);
+    EXPECT_TRUE(store.Published()->results.empty());
+    EXPECT_EQ(store.PublishedUbnCsv(), "next\n");
+    EXPECT_FALSE(store.PublishedStation("R3BBB/P").has_value());
+    EXPECT_EQ(CountRows("old.sqlite", "SELECT count(*) FROM publication_stations"), 1);
 }
 
 } // namespace

@@ -25,13 +25,26 @@ fail() {
 # Every file under DIR with its checksum, the folder's state to compare.
 state() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum; find . | sort); }
 
-# The store's publication: the results and the stations published.
+# The store's publication: the results and the stations published (those of
+# the published generation).
 published() {
   python3 - "$1" <<'EOF'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 print(db.execute("SELECT results_csv FROM publication").fetchall())
-print(db.execute("SELECT file_base FROM publication_stations ORDER BY 1").fetchall())
+print(db.execute("SELECT file_base FROM publication_stations JOIN publication USING (generation) "
+                 "ORDER BY 1").fetchall())
+EOF
+}
+
+# The store's publication rows of other generations than the published one.
+unpublishedRows() {
+  python3 - "$1" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(sum(db.execute("SELECT count(*) FROM %s WHERE generation NOT IN "
+                     "(SELECT generation FROM publication)" % table).fetchone()[0]
+          for table in ("publication_results", "publication_ubn_csv", "publication_stations")))
 EOF
 }
 
@@ -113,6 +126,7 @@ done
 [ "$(cd out/ubn && ls | tr '\n' ' ')" = "RW3GU.html RW3GU.txt UA3VLM.html UA3VLM.txt " ] ||
   fail "after SIGKILL: $(ls out/ubn)"
 [ "$(published one.sqlite)" != "$earlierPublication" ] || fail "after SIGKILL: nothing published"
+[ "$(unpublishedRows one.sqlite)" = 0 ] || fail "after SIGKILL: the killed check's rows stay"
 
 # A folder that cannot be made: the reason, status 3, the publication kept.
 before=$(published one.sqlite)

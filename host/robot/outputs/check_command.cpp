@@ -115,6 +115,14 @@ void RenderStations(const CheckedContest& contest,
     handOn();
 }
 
+// A batch's reports into the store, in one of the writer's short
+// transactions.
+void AddStations(PublicationWriter& writer, const std::vector<RenderedStation>& batch) {
+    writer.AddStations(batch.size(), [&batch](std::size_t i) -> const StationPublication& {
+        return batch[i].publication;
+    });
+}
+
 } // namespace
 
 CheckedContest CheckLogs(const std::vector<StoredLog>& stored, const CheckRules& rules) {
@@ -153,8 +161,8 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
                      Lang lang) {
     // Written beside the earlier outputs, put in place after the publication:
     // a check stopped or failed before it leaves both as they were. The
-    // publication goes into the store as it is made, in one transaction
-    // committed at the end.
+    // publication goes into the store as it is made, a part at a time, and
+    // is switched to at the end.
     StageTimer timer("outputs: csv");
     OutputFolder folder(dir);
     const fs::path root = folder.Staging();
@@ -191,8 +199,8 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
                 const std::string& fileBase = station.publication.fileBase;
                 WriteFile(root / "ubn" / (fileBase + ".txt"), station.fileText);
                 WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
-                writer.AddStation(station.publication);
             }
+            AddStations(writer, batch);
             written += batch.size();
             Progress("pages written", written, contest.logs.size());
             StopIfAsked();
@@ -211,11 +219,7 @@ void PublishCheck(const CheckedContest& contest, const std::vector<StoredLog>& s
                 [&](std::string_view rows) { writer.AppendUbnCsv(rows); });
     RenderStations(
         contest, [&](std::size_t i) { return stored[i].rawBytes; }, std::nullopt,
-        [&](std::vector<RenderedStation>& batch) {
-            for (const RenderedStation& station : batch) {
-                writer.AddStation(station.publication);
-            }
-        });
+        [&](std::vector<RenderedStation>& batch) { AddStations(writer, batch); });
     writer.Commit();
 }
 

@@ -25,7 +25,7 @@ CheckedContest CheckStore(LogStore& store, const CheckRules& rules);
 // read once more for its report. The files are written beside the earlier
 // ones and put in place after the publication (OutputFolder); the
 // publication goes into the store as it is rendered, a batch of logs at a
-// time, and is committed at the end (PublicationWriter), so that neither is
+// time, and is switched to at the end (PublicationWriter), so that neither is
 // ever whole in memory. Throws
 // std::runtime_error naming a file that cannot be written, StoreError when
 // the store fails, WorkInterrupted when a signal stopped it: each leaving
@@ -36,9 +36,8 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
                      Lang lang = Lang::kRu);
 
 // The publication of a check whose logs are `stored` (parallel to the
-// contest's), into the store in the same way, without files. The store
-// is not to be used by another thread meanwhile; other connections' writes
-// wait for it.
+// contest's), into the store in the same way, without files. Other
+// writers (uploads) go on meanwhile, between its parts.
 void PublishCheck(const CheckedContest& contest, const std::vector<StoredLog>& stored,
                   LogStore& store);
 

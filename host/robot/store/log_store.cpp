@@ -30,36 +30,60 @@ CREATE TABLE IF NOT EXISTS counting (
     call   TEXT PRIMARY KEY,
     log_id INTEGER NOT NULL REFERENCES logs (id)
 );
+-- A check's publication is written under a generation of its own (its
+-- rows a part at a time, in short transactions) and shown once its head
+-- row here, one at most, names that generation: readers take the rows of
+-- the head's generation only, the others being a publication still written,
+-- one given up, or the earlier one not deleted yet. A store published
+-- before generations has its publication as generation 0.
 CREATE TABLE IF NOT EXISTS publication (
     id           INTEGER PRIMARY KEY CHECK (id = 1),
     published_at TEXT NOT NULL,
     results_csv  TEXT NOT NULL,
     ubn_csv      TEXT NOT NULL,
-    clocks_csv   TEXT NOT NULL DEFAULT ''
+    clocks_csv   TEXT NOT NULL DEFAULT '',
+    generation   INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS publication_results (
-    position  INTEGER PRIMARY KEY,
-    station   TEXT NOT NULL,
-    category  TEXT NOT NULL,
-    qsos      INTEGER NOT NULL,
-    confirmed INTEGER NOT NULL,
-    credited  INTEGER NOT NULL DEFAULT 0,
-    claimed   TEXT NOT NULL,
-    score     INTEGER NOT NULL,
-    section   TEXT NOT NULL DEFAULT '',
-    remarks   TEXT NOT NULL DEFAULT ''
+    position   INTEGER PRIMARY KEY, -- in the table's order within a generation
+    station    TEXT NOT NULL,
+    category   TEXT NOT NULL,
+    qsos       INTEGER NOT NULL,
+    confirmed  INTEGER NOT NULL,
+    credited   INTEGER NOT NULL DEFAULT 0,
+    claimed    TEXT NOT NULL,
+    score      INTEGER NOT NULL,
+    section    TEXT NOT NULL DEFAULT '',
+    remarks    TEXT NOT NULL DEFAULT '',
+    generation INTEGER NOT NULL DEFAULT 0
 );
 -- ubn.csv in parts, in their order; a store published before keeps its
 -- whole in publication.ubn_csv, which later publications leave empty.
 CREATE TABLE IF NOT EXISTS publication_ubn_csv (
-    part  INTEGER PRIMARY KEY,
-    bytes BLOB NOT NULL
+    part       INTEGER PRIMARY KEY,
+    bytes      BLOB NOT NULL,
+    generation INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS publication_stations (
-    file_base TEXT PRIMARY KEY,
-    call      TEXT NOT NULL,
-    report    TEXT NOT NULL
+    generation INTEGER NOT NULL,
+    file_base  TEXT NOT NULL,
+    call       TEXT NOT NULL,
+    report     TEXT NOT NULL,
+    PRIMARY KEY (generation, file_base)
 );
+-- The last generation a publication was begun under.
+CREATE TABLE IF NOT EXISTS publication_generation (
+    id   INTEGER PRIMARY KEY CHECK (id = 1),
+    last INTEGER NOT NULL
+);
+)sql";
+
+// Made after AddGenerations, which gives an earlier store's tables the column.
+constexpr const char* kGenerationIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS publication_results_by_generation
+    ON publication_results (generation, position);
+CREATE INDEX IF NOT EXISTS publication_ubn_csv_by_generation
+    ON publication_ubn_csv (generation, part);
 )sql";
 
 // One prepared statement, finalized however the scope is left.
@@ -240,6 +264,68 @@ void DropRenderedPages(sqlite3* db) {
     transaction.Commit();
 }
 
+// A store published before generations: its publication becomes generation
+// 0, still shown, until the next check replaces it. Its stations, keyed by
+// file name alone, are made again keyed by generation too.
+void AddGenerations(sqlite3* db) {
+    const auto added = [db] {
+        return HasColumn(db, "publication", "generation") &&
+               HasColumn(db, "publication_results", "generation") &&
+               HasColumn(db, "publication_ubn_csv", "generation") &&
+               HasColumn(db, "publication_stations", "generation");
+    };
+    if (!added()) {
+        WriteTransaction transaction(db);
+        for (const std::string table :
+             {"publication", "publication_results", "publication_ubn_csv"}) {
+            if (!HasColumn(db, table.c_str(), "generation")) {
+                Execute(db, ("ALTER TABLE " + table +
+                             " ADD COLUMN generation INTEGER NOT NULL DEFAULT 0")
+                                .c_str());
+            }
+        }
+        if (!HasColumn(db, "publication_stations", "generation")) {
+            Execute(db, "ALTER TABLE publication_stations RENAME TO publication_stations_before");
+            Execute(db, kSchema);
+            Execute(db, "INSERT INTO publication_stations (generation, file_base, call, report) "
+                        "SELECT 0, file_base, call, report FROM publication_stations_before; "
+                        "DROP TABLE publication_stations_before");
+        }
+        transaction.Commit();
+    }
+    Execute(db, kGenerationIndexes);
+}
+
+// The publication rows of generations before `generation` other than the
+// published one, deleted a few rows a transaction so that the write lock
+// is never held for long (a part of ubn.csv may be megabytes).
+void DeleteEarlierGenerations(sqlite3* db, long long generation) {
+    struct Rows {
+        const char* table;
+        int perTransaction;
+    };
+    for (const Rows rows : {Rows{"publication_ubn_csv", 4}, Rows{"publication_stations", 256},
+                            Rows{"publication_results", 1024}}) {
+        const std::string table = rows.table;
+        Statement erase(db,
+                        ("DELETE FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table +
+                         " WHERE generation < ?1 AND generation NOT IN (SELECT "
+                         "generation FROM publication) LIMIT ?2)")
+                            .c_str());
+        for (;;) {
+            WriteTransaction transaction(db);
+            erase.Reset();
+            erase.Bind(1, generation).Bind(2, static_cast<long long>(rows.perTransaction)).Run();
+            const int deleted = sqlite3_changes(db);
+            erase.Reset();
+            transaction.Commit();
+            if (deleted == 0) {
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 struct LogStore::State {
@@ -303,6 +389,7 @@ LogStore LogStore::Open(const std::string& path, bool* created) {
         Execute(state->db, kSchema);
         DropRenderedPages(state->db);
         AddPublicationColumns(state->db);
+        AddGenerations(state->db);
     } catch (const StoreError& e) {
         throw StoreError("cannot open the store " + path + ": " + e.what());
     }
@@ -473,49 +560,76 @@ void LogStore::Publish(const Publication& publication) {
     writer.Commit();
 }
 
-// The transaction, the earlier publication deleted in it, and the
-// statements prepared once for every part (finalized before it ends).
-struct PublicationWriter::Transaction {
-    explicit Transaction(sqlite3* db)
-        : write(db), ubnCsv(db, "INSERT INTO publication_ubn_csv (bytes) VALUES (?1)"),
-          station(db, "INSERT OR REPLACE INTO publication_stations (file_base, call, report) "
-                      "VALUES (?1, ?2, ?3)") {
-        Execute(db, "DELETE FROM publication; DELETE FROM publication_results; "
-                    "DELETE FROM publication_ubn_csv; DELETE FROM publication_stations");
-    }
+// The statements prepared once for every part, and the tables kept for the
+// head row that Commit writes.
+struct PublicationWriter::Parts {
+    explicit Parts(sqlite3* db)
+        : ubnCsv(db, "INSERT INTO publication_ubn_csv (generation, bytes) VALUES (?1, ?2)"),
+          station(db, "INSERT OR REPLACE INTO publication_stations (generation, file_base, "
+                      "call, report) VALUES (?1, ?2, ?3, ?4)"),
+          last(db, "SELECT last FROM publication_generation") {}
 
-    WriteTransaction write;
     Statement ubnCsv;
     Statement station;
+    Statement last;
+    std::optional<Publication> tables; // without results, ubnCsv and stations
 };
+
+namespace {
+
+// The next generation, never one begun before.
+long long BeginGeneration(sqlite3* db) {
+    WriteTransaction transaction(db);
+    Execute(db, "INSERT OR IGNORE INTO publication_generation (id, last) VALUES (1, 0); "
+                "UPDATE publication_generation SET last = last + 1");
+    Statement last(db, "SELECT last FROM publication_generation");
+    last.Step();
+    const long long generation = last.Int(0);
+    last.Reset();
+    transaction.Commit();
+    return generation;
+}
+
+} // namespace
 
 PublicationWriter::PublicationWriter(LogStore& store) : state_(*store.state_) {
     std::lock_guard<std::mutex> lock(state_.mutex);
-    transaction_ = std::make_unique<Transaction>(state_.db);
+    generation_ = BeginGeneration(state_.db);
+    parts_ = std::make_unique<Parts>(state_.db);
+    // What a writer let go uncommitted or superseded left behind.
+    DeleteEarlierGenerations(state_.db, generation_);
 }
 
 PublicationWriter::~PublicationWriter() {
     std::lock_guard<std::mutex> lock(state_.mutex);
-    transaction_.reset();
+    parts_.reset();
+}
+
+// Within each write: a writer begun since supersedes this one.
+void PublicationWriter::CheckLatest() {
+    Statement& last = parts_->last;
+    last.Reset();
+    const bool latest = last.Step() && last.Int(0) == generation_;
+    last.Reset();
+    if (!latest) {
+        throw StoreError("the store failed: a later check began publishing meanwhile; its "
+                         "publication replaces this one");
+    }
 }
 
 void PublicationWriter::SetTables(const Publication& tables) {
     std::lock_guard<std::mutex> lock(state_.mutex);
     sqlite3* db = state_.db;
-    Statement head(db, "INSERT INTO publication (id, published_at, results_csv, ubn_csv, "
-                       "clocks_csv) VALUES (1, coalesce(nullif(?1, ''), "
-                       "strftime('%Y-%m-%d %H:%M:%S', 'now')), ?2, '', ?3)");
-    head.Bind(1, tables.publishedAt)
-        .BindLarge(2, tables.resultsCsv)
-        .BindLarge(3, tables.clocksCsv)
-        .Run();
-    Statement one(db, "INSERT INTO publication_results (position, station, category, qsos, "
+    WriteTransaction transaction(db);
+    CheckLatest();
+    Statement earlier(db, "DELETE FROM publication_results WHERE generation = ?1");
+    earlier.Bind(1, generation_).Run();
+    Statement one(db, "INSERT INTO publication_results (generation, station, category, qsos, "
                       "confirmed, credited, claimed, score, section, remarks) VALUES (?1, ?2, "
                       "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    long long position = 0;
     for (const ResultRow& result : tables.results) {
         one.Reset();
-        one.Bind(1, ++position)
+        one.Bind(1, generation_)
             .Bind(2, result.station)
             .Bind(3, result.category)
             .Bind(4, static_cast<long long>(result.qsos))
@@ -527,6 +641,13 @@ void PublicationWriter::SetTables(const Publication& tables) {
             .Bind(10, result.remarks)
             .Run();
     }
+    one.Reset();
+    transaction.Commit();
+    Publication head;
+    head.publishedAt = tables.publishedAt;
+    head.resultsCsv = tables.resultsCsv;
+    head.clocksCsv = tables.clocksCsv;
+    parts_->tables = std::move(head);
 }
 
 void PublicationWriter::AppendUbnCsv(std::string_view part) {
@@ -534,41 +655,84 @@ void PublicationWriter::AppendUbnCsv(std::string_view part) {
         return;
     }
     std::lock_guard<std::mutex> lock(state_.mutex);
-    Statement& insert = transaction_->ubnCsv;
+    WriteTransaction transaction(state_.db);
+    CheckLatest();
+    Statement& insert = parts_->ubnCsv;
     insert.Reset();
-    insert.BindLargeBlob(1, part).Run();
+    insert.Bind(1, generation_).BindLargeBlob(2, part).Run();
     insert.Reset();
+    transaction.Commit();
 }
 
 void PublicationWriter::AddStation(const StationPublication& station) {
+    AddStations(1, [&station](std::size_t) -> const StationPublication& { return station; });
+}
+
+void PublicationWriter::AddStations(
+    std::size_t count, const std::function<const StationPublication&(std::size_t)>& station) {
+    if (count == 0) {
+        return;
+    }
     std::lock_guard<std::mutex> lock(state_.mutex);
-    Statement& insert = transaction_->station;
+    WriteTransaction transaction(state_.db);
+    CheckLatest();
+    Statement& insert = parts_->station;
+    for (std::size_t i = 0; i < count; ++i) {
+        const StationPublication& one = station(i);
+        insert.Reset();
+        insert.Bind(1, generation_).Bind(2, one.fileBase).Bind(3, one.call);
+        insert.BindLarge(4, one.report).Run();
+    }
     insert.Reset();
-    insert.Bind(1, station.fileBase).Bind(2, station.call).BindLarge(3, station.report).Run();
-    insert.Reset();
+    transaction.Commit();
 }
 
 void PublicationWriter::Commit() {
     std::lock_guard<std::mutex> lock(state_.mutex);
-    transaction_->ubnCsv.Reset();
-    transaction_->station.Reset();
-    transaction_->write.Commit();
+    sqlite3* db = state_.db;
+    {
+        WriteTransaction transaction(db);
+        CheckLatest();
+        if (parts_->tables) {
+            const Publication& tables = *parts_->tables;
+            Statement head(db, "INSERT OR REPLACE INTO publication (id, generation, "
+                               "published_at, results_csv, ubn_csv, clocks_csv) VALUES (1, ?1, "
+                               "coalesce(nullif(?2, ''), strftime('%Y-%m-%d %H:%M:%S', 'now')), "
+                               "?3, '', ?4)");
+            head.Bind(1, generation_)
+                .Bind(2, tables.publishedAt)
+                .BindLarge(3, tables.resultsCsv)
+                .BindLarge(4, tables.clocksCsv)
+                .Run();
+        } else {
+            Execute(db, "DELETE FROM publication"); // published without tables: nothing shown
+        }
+        transaction.Commit();
+    }
+    // Published: the earlier publication's rows go after it. A failure here
+    // leaves them to the next writer, never this publication undone.
+    try {
+        DeleteEarlierGenerations(db, generation_);
+    } catch (const StoreError&) {
+    }
 }
 
 std::optional<Publication> LogStore::Published() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     ReadTransaction read(state_->db);
-    Statement head(state_->db, "SELECT published_at, results_csv, clocks_csv FROM publication");
+    Statement head(state_->db,
+                   "SELECT generation, published_at, results_csv, clocks_csv FROM publication");
     if (!head.Step()) {
         return std::nullopt;
     }
     Publication publication;
-    publication.publishedAt = head.Text(0);
-    publication.resultsCsv = head.Text(1);
-    publication.clocksCsv = head.Text(2);
+    publication.publishedAt = head.Text(1);
+    publication.resultsCsv = head.Text(2);
+    publication.clocksCsv = head.Text(3);
     Statement rows(state_->db, "SELECT station, category, qsos, confirmed, credited, claimed, "
-                               "score, section, remarks FROM publication_results ORDER BY "
-                               "position");
+                               "score, section, remarks FROM publication_results WHERE "
+                               "generation = ?1 ORDER BY position");
+    rows.Bind(1, head.Int(0));
     while (rows.Step()) {
         ResultRow row;
         row.station = rows.Text(0);
@@ -594,12 +758,14 @@ bool LogStore::IsPublished() {
 std::string LogStore::PublishedUbnCsv() {
     std::lock_guard<std::mutex> lock(state_->mutex);
     ReadTransaction read(state_->db);
-    Statement whole(state_->db, "SELECT ubn_csv FROM publication");
+    Statement whole(state_->db, "SELECT generation, ubn_csv FROM publication");
     if (!whole.Step()) {
         return std::string();
     }
-    std::string csv = whole.Text(0);
-    Statement parts(state_->db, "SELECT bytes FROM publication_ubn_csv ORDER BY part");
+    std::string csv = whole.Text(1);
+    Statement parts(state_->db, "SELECT bytes FROM publication_ubn_csv WHERE generation = ?1 "
+                                "ORDER BY part");
+    parts.Bind(1, whole.Int(0));
     while (parts.Step()) {
         csv += parts.Text(0);
     }
@@ -608,8 +774,9 @@ std::string LogStore::PublishedUbnCsv() {
 
 std::optional<StationPublication> LogStore::PublishedStation(const std::string& fileBaseOrCall) {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    Statement one(state_->db,
-                  "SELECT call, file_base, report FROM publication_stations WHERE file_base = ?1");
+    Statement one(state_->db, "SELECT s.call, s.file_base, s.report FROM publication p JOIN "
+                              "publication_stations s ON s.generation = p.generation AND "
+                              "s.file_base = ?1");
     one.Bind(1, CabrilloFileBase(StationKey(fileBaseOrCall)));
     if (!one.Step()) {
         return std::nullopt;

@@ -120,8 +120,8 @@ class LogStore {
     // Every log a station sent, the counting one last.
     std::vector<StoredLog> History(const std::string& call);
 
-    // Replaces the published results, in one transaction (PublicationWriter
-    // for one too large to hold whole).
+    // Replaces the published results (PublicationWriter for one too large
+    // to hold whole).
     void Publish(const Publication& publication);
     // The latest publication without its stations' reports and its ubn.csv,
     // which pages never show; none before the first.
@@ -144,36 +144,50 @@ class LogStore {
     std::unique_ptr<State> state_;
 };
 
-// A publication written into the store a part at a time, in one
-// transaction, so that a large check's (its ubn.csv, a report a station) is
-// never whole in memory: readers see the earlier publication until Commit,
-// and a writer let go uncommitted (a failure, an interruption) leaves it as
-// it was. While it is open it holds the store's write lock (other writers,
-// Add among them, wait for it); the same LogStore may still be read
-// meanwhile, from the writer's thread only.
+// A publication written into the store a part at a time, so that a large
+// check's (its ubn.csv, a report a station) is never whole in memory, and
+// switched to at the end. Its rows go in under a generation of its own, each
+// call in a short transaction of its own: between calls the store's write
+// lock is free, so that other writers (Add, from any connection or thread)
+// wait for one part at most, never for the whole publication. Readers see
+// the published generation only: the earlier publication, whole, until
+// Commit, which makes this one the published one for every reader at once
+// in one small transaction; the earlier one's rows are deleted after it, a
+// few at a time. A writer let go uncommitted (a failure, an interruption,
+// the process killed) leaves the earlier publication as it was; its rows
+// are deleted by the next writer when it begins. A writer begun while
+// another is still writing supersedes it: the earlier one's next call
+// throws StoreError and its rows go too. The same LogStore may be used
+// meanwhile, between the writer's calls.
 class PublicationWriter {
   public:
-    // Begins the transaction and clears the earlier publication within it;
+    // Begins a generation and deletes what earlier writers left behind;
     // throws StoreError, as every method does when the store fails.
     explicit PublicationWriter(LogStore& store);
     PublicationWriter(const PublicationWriter&) = delete;
     PublicationWriter& operator=(const PublicationWriter&) = delete;
-    // Rolls back unless committed.
+    // Unless committed, what was written stays unpublished, for the next
+    // writer to delete.
     ~PublicationWriter();
 
-    // The time (now when empty), results.csv, clocks.csv and result rows of
-    // `tables`; its ubnCsv and stations are not read (the two below).
+    // The time (now at Commit when empty), results.csv, clocks.csv and result
+    // rows of `tables`; its ubnCsv and stations are not read (the two below).
     void SetTables(const Publication& tables);
     // The next part of ubn.csv.
     void AppendUbnCsv(std::string_view part);
     void AddStation(const StationPublication& station);
+    // `count` stations, `station(i)` the ith, in one transaction.
+    void AddStations(std::size_t count,
+                     const std::function<const StationPublication&(std::size_t)>& station);
     // Publishes what was written, for every reader at once.
     void Commit();
 
   private:
-    struct Transaction;
+    struct Parts;
+    void CheckLatest();
     LogStore::State& state_;
-    std::unique_ptr<Transaction> transaction_;
+    long long generation_ = 0;
+    std::unique_ptr<Parts> parts_;
 };
 
 } // namespace stats::robot

@@ -342,8 +342,8 @@ HttpResponse RobotSite::Check(const HttpRequest& request) {
         lock.unlock();
     }
     // The check itself runs without the store's lock: uploads go on
-    // meanwhile. Its publication is rendered into the store as it goes,
-    // which holds the store's write lock (uploads then wait for it).
+    // meanwhile. Its publication is rendered into the store as it goes, in
+    // short transactions: uploads wait for one part at most.
     const CheckedContest contest = CheckLogs(logs, options_.rules);
     if (!own) {
         lock.lock();
