@@ -17,6 +17,8 @@ constexpr std::int64_t kLargestError = 3 * 24 * 60;
 constexpr int kFewestLines = 3;
 constexpr int kFewestPartners = 2;
 constexpr int kPasses = 3;
+// Groups whose lines are asked for ahead of the one weighed.
+constexpr std::size_t kAhead = 8;
 
 // One line's evidence: its partner's line, and its time minus the
 // partner's.
@@ -40,7 +42,11 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
         std::vector<std::uint32_t> agreeing; // by a: its one b, kNoLine, or kNoLine - 1 for many
         std::vector<int> agreeCountB;
         const std::size_t first = std::min(count, run * perRun);
-        for (std::size_t g = first; g < std::min(count, first + perRun); ++g) {
+        const std::size_t end = std::min(count, first + perRun);
+        for (std::size_t g = first; g < end; ++g) {
+            if (g + kAhead < end) {
+                groups.Prefetch(g + kAhead);
+            }
             groups.Split(g, sideA, sideB);
             if (sideB.empty()) {
                 continue;
@@ -53,7 +59,7 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
                     const std::int64_t d =
                         lines.Facts(sideA[i]).minutes - lines.Facts(sideB[j]).minutes;
                     if (std::llabs(d) <= kLargestError &&
-                        AgreeingDirections(lines.Qso(sideA[i]), lines.Qso(sideB[j]), rules) == 2) {
+                        AgreeingDirections(lines, sideA[i], sideB[j], rules) == 2) {
                         ++agree;
                         ++agreeCountB[j];
                         agreeing[i] = static_cast<std::uint32_t>(j);

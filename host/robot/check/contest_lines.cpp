@@ -4,18 +4,22 @@
 #include <utility>
 
 #include "base/text.h"
+#include "host/robot/check/exchange.h"
 #include "host/robot/check/minutes.h"
 #include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
 
-ContestLines::ContestLines(const std::vector<SubmittedLog>& logs) : logs_(logs) {
+ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) : logs_(logs) {
     std::size_t lines = 0;
     for (const SubmittedLog& log : logs_) {
         firstLine_.push_back(static_cast<std::uint32_t>(lines));
         lines += log.qsos.size();
     }
     facts_.resize(lines);
+    if (reports) {
+        reports_.resize(lines);
+    }
     // The calls' hashes and what each line needs on its own, in parallel.
     const tsl::robin_map<std::string, std::uint32_t>::hasher hash;
     std::vector<std::size_t> callHashes(lines);
@@ -28,6 +32,11 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs) : logs_(logs) 
             facts_[line].log = static_cast<std::uint32_t>(i);
             facts_[line].minutes = qso.minutes;
             facts_[line].matchable = !qso.unreadable;
+            facts_[line].exchSent = ExchangeKey(std::string_view(qso.exchSent));
+            facts_[line].exchRcvd = ExchangeKey(std::string_view(qso.exchRcvd));
+            if (reports) {
+                reports_[line] = ReportsOf(qso);
+            }
             callHashes[line] = hash(AsciiUpper(qso.call));
         }
     });
@@ -38,6 +47,10 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs) : logs_(logs) 
         }
     }
     NumberBandModes();
+}
+
+LineReports ContestLines::ReportsOf(const RobotQso& qso) {
+    return {ExchangeKey(std::string_view(qso.rstSent)), ExchangeKey(std::string_view(qso.rstRcvd))};
 }
 
 // The calls numbered, a share of them (by hash) on each thread, each share

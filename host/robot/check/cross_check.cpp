@@ -65,7 +65,7 @@ static void CountOffModeLines(const SubmittedLog& log, LogResult& result) {
 
 std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules) {
     StageTimer timer("check: contest lines");
-    const ContestLines lines(logs);
+    const ContestLines lines(logs, rules.compareReport);
     timer.Next("check: pair groups");
     const PairGroups groups(lines);
 
@@ -87,7 +87,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         const std::uint32_t other = links.other[line];
         if (links.kind[line] == LinkKind::kMatched && line < other &&
             (clocks.correction[line] != 0 || clocks.correction[other] != 0) &&
-            DisagreeBothWays(lines.Qso(line), lines.Qso(other), rules)) {
+            DisagreeBothWays(lines, line, other, rules)) {
             links.Untie(line);
         }
     }

@@ -19,6 +19,9 @@ bool Before(const Pairing& x, const Pairing& y) {
     return std::tie(x.disagreeing, x.gap, x.a, x.b) < std::tie(y.disagreeing, y.gap, y.a, y.b);
 }
 
+// Groups whose lines are asked for ahead of the one matched.
+constexpr std::size_t kAhead = 8;
+
 } // namespace
 
 void MatchPairs(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
@@ -32,6 +35,9 @@ void MatchPairs(const ContestLines& lines, const PairGroups& groups, const Check
         const std::size_t first = std::min(count, run * perRun);
         const std::size_t end = std::min(count, first + perRun);
         for (std::size_t g = first; g < end; ++g) {
+            if (g + kAhead < end) {
+                groups.Prefetch(g + kAhead);
+            }
             groups.Split(g, sideA, sideB);
             if (sideB.empty()) {
                 continue;
@@ -48,7 +54,7 @@ void MatchPairs(const ContestLines& lines, const PairGroups& groups, const Check
                     const std::int64_t gap =
                         times[a] > times[b] ? times[a] - times[b] : times[b] - times[a];
                     if (gap <= rules.windowMinutes) {
-                        const int agreeing = AgreeingDirections(lines.Qso(a), lines.Qso(b), rules);
+                        const int agreeing = AgreeingDirections(lines, a, b, rules);
                         pairings.push_back({2 - agreeing, gap, a, b});
                     }
                 }

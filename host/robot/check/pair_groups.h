@@ -21,6 +21,13 @@ class PairGroups {
     void Split(std::size_t g, std::vector<std::uint32_t>& sideA,
                std::vector<std::uint32_t>& sideB) const;
 
+    // Asks for the facts of group g's lines ahead of their use.
+    void Prefetch(std::size_t g) const {
+        for (std::uint32_t at = start_[g]; at < start_[g + 1]; ++at) {
+            lines_.Prefetch(members_[at]);
+        }
+    }
+
   private:
     const ContestLines& lines_;
     std::vector<std::uint32_t> start_; // group g is lines_[start_[g], start_[g+1])

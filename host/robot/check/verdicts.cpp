@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "base/text.h"
@@ -14,6 +17,23 @@
 namespace stats::robot {
 namespace {
 
+// Lines whose partners are asked for ahead of the one judged.
+constexpr std::uint32_t kAhead = 16;
+
+// The parts end to end, in one allocation.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
 class Judge {
   public:
     Judge(const ContestLines& lines, const CheckRules& rules, const Links& links,
@@ -22,8 +42,13 @@ class Judge {
 
     void Run() {
         ParallelFor(lines_.Logs().size(), [this](std::size_t log) {
-            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
-                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
+            const std::uint32_t end = lines_.EndLine(static_cast<std::uint32_t>(log));
+            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log)); line < end;
+                 ++line) {
+                // The partners' lines are across the contest: asked for ahead.
+                if (line + kAhead < end && links_.other[line + kAhead] != kNoLine) {
+                    lines_.Prefetch(links_.other[line + kAhead]);
+                }
                 JudgeLine(line);
             }
         });
@@ -43,8 +68,8 @@ class Judge {
     std::int64_t JudgedTime(std::uint32_t line) const {
         return rules_.correctClock ? times_[line] : lines_.Facts(line).minutes;
     }
-    const std::string& StationCall(std::uint32_t line) const {
-        return lines_.Logs()[lines_.Facts(line).log].call;
+    std::string_view StationCall(std::uint32_t line) const {
+        return std::string_view(lines_.Logs()[lines_.Facts(line).log].call);
     }
 
     void JudgeLine(std::uint32_t line) {
@@ -86,7 +111,7 @@ class Judge {
             return;
         case LinkKind::kBusted:
             verdict.verdict = Verdict::kBusted;
-            verdict.detail = StationCall(links_.other[line]);
+            verdict.detail = std::string(StationCall(links_.other[line]));
             return;
         case LinkKind::kMatched:
         case LinkKind::kBustedByOther:
@@ -99,23 +124,26 @@ class Judge {
     // exchange received against what the other logged as sent, and the
     // other's errors as the detail of an OK.
     void JudgePair(std::uint32_t line, std::uint32_t other) {
-        const RobotQso& mine = lines_.Qso(line);
-        const RobotQso& theirs = lines_.Qso(other);
         QsoVerdict& verdict = VerdictOf(line);
-        if (Received(mine, theirs, rules_) == Agreement::kDisagree) {
+        if (Received(lines_, line, other, rules_) == Agreement::kDisagree) {
+            const RobotQso& theirs = lines_.Qso(other);
             verdict.verdict = Verdict::kBadExchange;
-            verdict.detail =
-                rules_.compareReport ? theirs.rstSent + " " + theirs.exchSent : theirs.exchSent;
+            verdict.detail = rules_.compareReport ? Joined({std::string_view(theirs.rstSent), " ",
+                                                            std::string_view(theirs.exchSent)})
+                                                  : std::string(std::string_view(theirs.exchSent));
             return;
         }
         verdict.verdict = Verdict::kOk;
-        const std::string& otherCall = StationCall(other);
         if (lines_.Facts(other).call != lines_.OwnCall(line)) {
-            verdict.detail = otherCall + " logged " + theirs.call;
-        } else if (Received(theirs, mine, rules_) == Agreement::kDisagree) {
             verdict.detail =
-                otherCall + " logged " +
-                (rules_.compareReport ? theirs.rstRcvd + " " + theirs.exchRcvd : theirs.exchRcvd);
+                Joined({StationCall(other), " logged ", std::string_view(lines_.Qso(other).call)});
+        } else if (Received(lines_, other, line, rules_) == Agreement::kDisagree) {
+            const RobotQso& theirs = lines_.Qso(other);
+            verdict.detail =
+                rules_.compareReport
+                    ? Joined({StationCall(other), " logged ", std::string_view(theirs.rstRcvd), " ",
+                              std::string_view(theirs.exchRcvd)})
+                    : Joined({StationCall(other), " logged ", std::string_view(theirs.exchRcvd)});
         } else if (!rules_.correctClock && Corrected(other)) {
             const std::int64_t off = lines_.Facts(other).minutes - times_[other];
             verdict.detail = "the other log's time is off by " + std::to_string(off) + " minutes";
@@ -245,7 +273,7 @@ class Judge {
 
     void Nearest(std::uint32_t line, const std::vector<std::uint32_t>& order) {
         const std::int64_t t = times_[line];
-        const std::string& own = StationCall(line);
+        const std::string_view own = StationCall(line);
         const std::uint32_t ownCall = lines_.OwnCall(line);
         auto it = std::lower_bound(order.begin(), order.end(), t - kNearestMinutes,
                                    [&](std::uint32_t l, std::int64_t v) { return times_[l] < v; });
