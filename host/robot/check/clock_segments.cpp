@@ -25,7 +25,9 @@ constexpr std::size_t kAhead = 8;
 struct Sample {
     std::uint32_t line;
     std::uint32_t partner;
-    std::int64_t difference;
+    std::uint32_t log; // the line's, and the partner's
+    std::uint32_t partnerLog;
+    std::int32_t difference; // within kLargestError
 };
 
 // The pairs of lines whose exchanges agree both ways and that agree with no
@@ -75,9 +77,12 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
                 }
                 const std::uint32_t a = sideA[i];
                 const std::uint32_t b = sideB[agreeing[i]];
-                const std::int64_t d = lines.Facts(a).minutes - lines.Facts(b).minutes;
-                found[run].push_back({a, b, d});
-                found[run].push_back({b, a, -d});
+                const auto d =
+                    static_cast<std::int32_t>(lines.Facts(a).minutes - lines.Facts(b).minutes);
+                const std::uint32_t logA = lines.Facts(a).log;
+                const std::uint32_t logB = lines.Facts(b).log;
+                found[run].push_back({a, b, logA, logB, d});
+                found[run].push_back({b, a, logB, logA, -d});
             }
         }
     });
@@ -87,7 +92,7 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
     std::vector<std::size_t> start(logs + 1, 0);
     for (const std::vector<Sample>& part : found) {
         for (const Sample& sample : part) {
-            ++start[lines.Facts(sample.line).log + 1];
+            ++start[sample.log + 1];
         }
     }
     for (std::size_t i = 1; i <= logs; ++i) {
@@ -98,7 +103,7 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
         std::vector<std::size_t> fill(start.begin(), start.end() - 1);
         for (const std::vector<Sample>& part : found) {
             for (const Sample& sample : part) {
-                samples[fill[lines.Facts(sample.line).log]++] = sample;
+                samples[fill[sample.log]++] = sample;
             }
         }
     }
@@ -139,6 +144,25 @@ std::int64_t ModeOf(const std::vector<std::int64_t>& values, const std::vector<s
 constexpr std::int64_t kRight = 0;
 constexpr std::int64_t kNoise = std::numeric_limits<std::int64_t>::min();
 
+// A segment's lines (numbered across the contest, inclusive) and the
+// minutes their log's clock is off there.
+struct Correction {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::int64_t offset;
+};
+
+// The correction of a line, of its log's corrections (the last that holds
+// it, as they are laid down in order).
+std::int64_t CorrectionOf(const std::vector<Correction>& corrections, std::uint32_t line) {
+    for (auto c = corrections.rbegin(); c != corrections.rend(); ++c) {
+        if (line >= c->first && line <= c->last) {
+            return c->offset;
+        }
+    }
+    return 0;
+}
+
 // One log's segments from its samples [begin, end), each difference
 // corrected by the partner's own clock as found so far. Each sample is
 // labelled with the offset it shows: right (within the window), one of the
@@ -147,14 +171,15 @@ constexpr std::int64_t kNoise = std::numeric_limits<std::int64_t>::min();
 // offset in file order with enough evidence of their own are the segments.
 void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
                 const std::vector<Sample>& samples, std::size_t begin, std::size_t end,
-                const std::vector<std::int64_t>& partnerCorrection,
-                std::vector<ClockSegment>& segments, std::vector<std::int64_t>& correction) {
+                const std::vector<std::vector<Correction>>& partnerCorrections,
+                std::vector<ClockSegment>& segments, std::vector<Correction>& corrections) {
     const std::size_t n = end - begin;
     std::vector<std::int64_t> differences(n), labels(n, kRight);
     std::vector<std::size_t> open;
     for (std::size_t s = 0; s < n; ++s) {
         const Sample& sample = samples[begin + s];
-        differences[s] = sample.difference + partnerCorrection[sample.partner];
+        differences[s] =
+            sample.difference + CorrectionOf(partnerCorrections[sample.partnerLog], sample.partner);
         if (std::llabs(differences[s]) > rules.windowMinutes) {
             open.push_back(s);
         }
@@ -162,7 +187,7 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
     auto partnersOf = [&](const std::vector<std::size_t>& at) {
         std::vector<std::uint32_t> partners;
         for (std::size_t s : at) {
-            partners.push_back(lines.Facts(samples[begin + s].partner).log);
+            partners.push_back(samples[begin + s].partnerLog);
         }
         std::sort(partners.begin(), partners.end());
         return static_cast<int>(std::unique(partners.begin(), partners.end()) - partners.begin());
@@ -235,14 +260,12 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
         }
         // The first segment of the log reaches back to its first line, the
         // last to its last line, where no line says otherwise.
-        const std::uint32_t log = lines.Facts(samples[begin].line).log;
+        const std::uint32_t log = samples[begin].log;
         const std::uint32_t firstLine =
             run.front() == firstLabelled ? lines.FirstLine(log) : samples[begin + run.front()].line;
         const std::uint32_t lastLine =
             run.back() == lastLabelled ? lines.EndLine(log) - 1 : samples[begin + run.back()].line;
-        for (std::uint32_t line = firstLine; line <= lastLine; ++line) {
-            correction[line] = offset;
-        }
+        corrections.push_back({firstLine, lastLine, offset});
         segments.push_back({lines.Qso(firstLine).line, lines.Qso(lastLine).line,
                             static_cast<int>(offset), static_cast<int>(run.size())});
     }
@@ -256,7 +279,7 @@ ClockFindings FindClockSegments(const ContestLines& lines, const PairGroups& gro
     const std::size_t logs = lines.Logs().size();
     std::vector<std::size_t> byLog(logs + 1, 0);
     for (const Sample& s : samples) {
-        ++byLog[lines.Facts(s.line).log + 1];
+        ++byLog[s.log + 1];
     }
     for (std::size_t i = 1; i <= logs; ++i) {
         byLog[i] += byLog[i - 1];
@@ -265,18 +288,24 @@ ClockFindings FindClockSegments(const ContestLines& lines, const PairGroups& gro
     // segments found the time before, so that a partner whose own clock is
     // off does not make this log look off.
     ClockFindings findings;
-    std::vector<std::int64_t> none(lines.Size(), 0);
+    std::vector<std::vector<Correction>> corrections(logs); // by log, of the pass before
     for (int pass = 0; pass < kPasses; ++pass) {
-        ClockFindings next;
-        next.correction.assign(lines.Size(), 0);
-        next.byLog.resize(logs);
-        const std::vector<std::int64_t>& partnerCorrection = pass == 0 ? none : findings.correction;
+        std::vector<std::vector<ClockSegment>> segments(logs);
+        std::vector<std::vector<Correction>> next(logs);
         ParallelFor(logs, [&](std::size_t log) {
-            SegmentsOf(lines, rules, samples, byLog[log], byLog[log + 1], partnerCorrection,
-                       next.byLog[log], next.correction);
+            SegmentsOf(lines, rules, samples, byLog[log], byLog[log + 1], corrections,
+                       segments[log], next[log]);
         });
-        findings = std::move(next);
+        corrections.swap(next);
+        findings.byLog.swap(segments);
     }
+    findings.correction.resize(lines.Size());
+    ParallelFor(logs, [&](std::size_t log) {
+        for (const Correction& c : corrections[log]) {
+            std::fill(findings.correction.begin() + c.first,
+                      findings.correction.begin() + c.last + 1, c.offset);
+        }
+    });
     return findings;
 }
 
