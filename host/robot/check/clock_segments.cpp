@@ -184,16 +184,23 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
             open.push_back(s);
         }
     }
-    auto partnersOf = [&](const std::vector<std::size_t>& at) {
-        std::vector<std::uint32_t> partners;
+    // At least kFewestPartners different partners' logs: counted no further.
+    auto enoughPartners = [&](const std::vector<std::size_t>& at) {
+        std::uint32_t seen[kFewestPartners];
+        int distinct = 0;
         for (std::size_t s : at) {
-            partners.push_back(samples[begin + s].partnerLog);
+            const std::uint32_t log = samples[begin + s].partnerLog;
+            if (std::find(seen, seen + distinct, log) == seen + distinct) {
+                seen[distinct++] = log;
+                if (distinct == kFewestPartners) {
+                    return true;
+                }
+            }
         }
-        std::sort(partners.begin(), partners.end());
-        return static_cast<int>(std::unique(partners.begin(), partners.end()) - partners.begin());
+        return false;
     };
     auto enough = [&](const std::vector<std::size_t>& at) {
-        return static_cast<int>(at.size()) >= kFewestLines && partnersOf(at) >= kFewestPartners;
+        return static_cast<int>(at.size()) >= kFewestLines && enoughPartners(at);
     };
     while (!open.empty()) {
         const std::int64_t mode = ModeOf(differences, open);

@@ -1,5 +1,10 @@
 #include "host/robot/check/contest_lines.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string_view>
 #include <tsl/robin_map.h>
 #include <utility>
 
@@ -9,6 +14,23 @@
 #include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
+namespace {
+
+using CallHash = std::hash<std::string_view>;
+
+// A call in upper case: the text itself when it holds no lower-case letter
+// (as calls mostly are), else an upper-case copy kept in `copy`.
+std::string_view UpperCall(std::string_view call, std::string& copy) {
+    for (const char c : call) {
+        if (AsciiUpper(c) != c) {
+            copy = AsciiUpper(call);
+            return copy;
+        }
+    }
+    return call;
+}
+
+} // namespace
 
 ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) : logs_(logs) {
     std::size_t lines = 0;
@@ -21,11 +43,12 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
         reports_.resize(lines);
     }
     // The calls' hashes and what each line needs on its own, in parallel.
-    const tsl::robin_map<std::string, std::uint32_t>::hasher hash;
+    const CallHash hash;
     std::vector<std::size_t> callHashes(lines);
     std::vector<std::size_t> ownHashes(logs_.size());
     ParallelFor(logs_.size(), [&](std::size_t i) {
-        ownHashes[i] = hash(AsciiUpper(logs_[i].call));
+        std::string copy;
+        ownHashes[i] = hash(UpperCall(std::string_view(logs_[i].call), copy));
         for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
             const RobotQso& qso = logs_[i].qsos[q];
             const std::size_t line = firstLine_[i] + q;
@@ -37,7 +60,7 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
             if (reports) {
                 reports_[line] = ReportsOf(qso);
             }
-            callHashes[line] = hash(AsciiUpper(qso.call));
+            callHashes[line] = hash(UpperCall(std::string_view(qso.call), copy));
         }
     });
     NumberCalls(ownHashes, callHashes);
@@ -60,19 +83,22 @@ LineReports ContestLines::ReportsOf(const RobotQso& qso) {
 void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
                                const std::vector<std::size_t>& callHashes) {
     struct Share {
-        tsl::robin_map<std::string, std::uint32_t> numbers;
-        std::vector<std::string> texts;
+        // Keyed by views of `texts`, which a deque never moves.
+        tsl::robin_map<std::string_view, std::uint32_t, CallHash> numbers;
+        std::deque<std::string> texts;
         std::vector<std::uint32_t> firstLogger;
         std::vector<bool> loggedByOthers;
+        std::string copy;
 
-        std::uint32_t Number(const std::string& call, std::size_t hash) {
+        std::uint32_t Number(std::string_view logged, std::size_t hash) {
+            const std::string_view call = UpperCall(logged, copy);
             const auto it = numbers.find(call, hash);
             if (it != numbers.end()) {
                 return it->second;
             }
             const auto number = static_cast<std::uint32_t>(texts.size());
-            numbers.emplace(call, number);
-            texts.push_back(call);
+            texts.emplace_back(call);
+            numbers.emplace(std::string_view(texts.back()), number);
             firstLogger.push_back(kNoLine);
             loggedByOthers.push_back(false);
             return number;
@@ -85,7 +111,7 @@ void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
         Share& mine = share[s];
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
             if (ownHashes[i] % shares == s) {
-                ownInShare[i] = mine.Number(AsciiUpper(logs_[i].call), ownHashes[i]);
+                ownInShare[i] = mine.Number(std::string_view(logs_[i].call), ownHashes[i]);
             }
         }
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
@@ -95,7 +121,7 @@ void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
                     continue;
                 }
                 const std::uint32_t call =
-                    mine.Number(AsciiUpper(logs_[i].qsos[q].call), callHashes[line]);
+                    mine.Number(std::string_view(logs_[i].qsos[q].call), callHashes[line]);
                 facts_[line].call = call;
                 // Whether another log than this one names the call.
                 if (mine.firstLogger[call] == kNoLine) {
@@ -132,44 +158,37 @@ void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
 // that each gets the number it would get in one pass over the contest.
 void ContestLines::NumberBandModes() {
     const std::size_t logs = logs_.size();
-    std::vector<std::vector<std::string>> keys(logs); // by log: its keys as first met
+    // A band and a mode; a log holds a few.
+    using Key = std::pair<std::string_view, ContestMode>;
+    std::vector<std::vector<Key>> keys(logs); // by log: its keys as first met
     ParallelFor(logs, [&](std::size_t i) {
-        tsl::robin_map<std::string, std::uint32_t> numbers;
+        std::vector<Key>& mine = keys[i];
         const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
         for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
             const RobotQso& qso = Qso(line);
             // A log's lines mostly keep the band and mode of the line before.
             if (line > firstLine_[i]) {
                 const RobotQso& before = Qso(line - 1);
-                if (before.mode == qso.mode && before.band == qso.band) {
+                if (before.mode == qso.mode &&
+                    std::string_view(before.band) == std::string_view(qso.band)) {
                     facts_[line].bandMode = facts_[line - 1].bandMode;
                     continue;
                 }
             }
-            std::string key = qso.band + '\t' + std::to_string(static_cast<int>(qso.mode));
-            const auto it = numbers.find(key);
-            if (it != numbers.end()) {
-                facts_[line].bandMode = it->second;
-            } else {
-                const auto number = static_cast<std::uint32_t>(numbers.size());
-                numbers.emplace(key, number);
-                keys[i].push_back(std::move(key));
-                facts_[line].bandMode = number;
+            const Key key(std::string_view(qso.band), qso.mode);
+            const auto at = std::find(mine.begin(), mine.end(), key);
+            facts_[line].bandMode = static_cast<std::uint32_t>(at - mine.begin());
+            if (at == mine.end()) {
+                mine.push_back(key);
             }
         }
     });
-    tsl::robin_map<std::string, std::uint32_t> numbers;
+    std::map<Key, std::uint32_t> numbers;
     std::vector<std::vector<std::uint32_t>> global(logs); // by log: its numbers' contest numbers
     for (std::size_t i = 0; i < logs; ++i) {
-        for (const std::string& key : keys[i]) {
-            const auto it = numbers.find(key);
-            if (it != numbers.end()) {
-                global[i].push_back(it->second);
-            } else {
-                const auto number = static_cast<std::uint32_t>(numbers.size());
-                numbers.emplace(key, number);
-                global[i].push_back(number);
-            }
+        for (const Key& key : keys[i]) {
+            const auto number = static_cast<std::uint32_t>(numbers.size());
+            global[i].push_back(numbers.emplace(key, number).first->second);
         }
     }
     ParallelFor(logs, [&](std::size_t i) {

@@ -120,7 +120,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     timer.Next("check: dupes");
     MarkDupes(lines, rules, results);
     timer.Next("check: scores");
-    ScoreLogs(logs, rules, results);
+    ScoreLogs(lines, rules, results);
     return results;
 }
 
