@@ -18,6 +18,9 @@ namespace {
 
 using CallHash = std::hash<std::string_view>;
 
+// Lines whose calls are asked for ahead of the one numbered.
+constexpr std::size_t kAhead = 8;
+
 // A call in upper case: the text itself when it holds no lower-case letter
 // (as calls mostly are), else an upper-case copy kept in `copy`.
 std::string_view UpperCall(std::string_view call, std::string& copy) {
@@ -46,6 +49,7 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
     const CallHash hash;
     std::vector<std::size_t> callHashes(lines);
     std::vector<std::size_t> ownHashes(logs_.size());
+    std::vector<std::vector<BandMode>> bandModes(logs_.size()); // by log: as first met
     ParallelFor(logs_.size(), [&](std::size_t i) {
         std::string copy;
         ownHashes[i] = hash(UpperCall(std::string_view(logs_[i].call), copy));
@@ -62,14 +66,25 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
             }
             callHashes[line] = hash(UpperCall(std::string_view(qso.call), copy));
         }
+        NumberBandModesOf(static_cast<std::uint32_t>(i), bandModes[i]);
     });
-    NumberCalls(ownHashes, callHashes);
+    const std::vector<std::vector<std::uint32_t>> contestBandModes = NumberBandModes(bandModes);
+    const std::vector<std::uint32_t> base = NumberCalls(ownHashes, callHashes);
     for (std::uint32_t i = 0; i < logs_.size(); ++i) {
         if (stationOf_[ownCall_[i]] == kNoLine) {
             stationOf_[ownCall_[i]] = i;
         }
     }
-    NumberBandModes();
+    // The numbers of the calls' shares and of the logs' bands and modes made
+    // the contest's.
+    const std::size_t shares = base.size() - 1;
+    ParallelFor(logs_.size(), [&](std::size_t i) {
+        const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
+        for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
+            facts_[line].call += base[callHashes[line] % shares];
+            facts_[line].bandMode = contestBandModes[i][facts_[line].bandMode];
+        }
+    });
 }
 
 LineReports ContestLines::ReportsOf(const RobotQso& qso) {
@@ -80,8 +95,8 @@ LineReports ContestLines::ReportsOf(const RobotQso& qso) {
 // in the logs' order; the shares are then laid end to end. Which number a
 // call gets plays no part in any verdict: numbers are only compared for
 // equality and order the groups, each matched on its own.
-void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
-                               const std::vector<std::size_t>& callHashes) {
+std::vector<std::uint32_t> ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
+                                                     const std::vector<std::size_t>& callHashes) {
     struct Share {
         // Keyed by views of `texts`, which a deque never moves.
         tsl::robin_map<std::string_view, std::uint32_t, CallHash> numbers;
@@ -115,7 +130,15 @@ void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
             }
         }
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-            for (std::size_t q = 0; q < logs_[i].qsos.size(); ++q) {
+            const std::vector<RobotQso>& qsos = logs_[i].qsos;
+            for (std::size_t q = 0; q < qsos.size(); ++q) {
+                // Every other line or so is this share's: too far apart for
+                // the memory's own look-ahead.
+                if (q + kAhead < qsos.size()) {
+                    const char* ahead = reinterpret_cast<const char*>(&qsos[q + kAhead].call);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + sizeof(qsos[q].call) - 1);
+                }
                 const std::size_t line = firstLine_[i] + q;
                 if (callHashes[line] % shares != s) {
                     continue;
@@ -145,58 +168,45 @@ void ContestLines::NumberCalls(const std::vector<std::size_t>& ownHashes,
     for (std::uint32_t i = 0; i < logs_.size(); ++i) {
         ownCall_.push_back(base[ownHashes[i] % shares] + ownInShare[i]);
     }
-    ParallelFor(logs_.size(), [&](std::size_t i) {
-        const std::size_t end = firstLine_[i] + logs_[i].qsos.size();
-        for (std::size_t line = firstLine_[i]; line < end; ++line) {
-            facts_[line].call += base[callHashes[line] % shares];
-        }
-    });
+    return base;
 }
 
-// Each log's bands and modes numbered on a thread of its own, in the order
-// first met; the logs' lists are then laid end to end in the logs' order, so
-// that each gets the number it would get in one pass over the contest.
-void ContestLines::NumberBandModes() {
-    const std::size_t logs = logs_.size();
-    // A band and a mode; a log holds a few.
-    using Key = std::pair<std::string_view, ContestMode>;
-    std::vector<std::vector<Key>> keys(logs); // by log: its keys as first met
-    ParallelFor(logs, [&](std::size_t i) {
-        std::vector<Key>& mine = keys[i];
-        const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
-        for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
-            const RobotQso& qso = Qso(line);
-            // A log's lines mostly keep the band and mode of the line before.
-            if (line > firstLine_[i]) {
-                const RobotQso& before = Qso(line - 1);
-                if (before.mode == qso.mode &&
-                    std::string_view(before.band) == std::string_view(qso.band)) {
-                    facts_[line].bandMode = facts_[line - 1].bandMode;
-                    continue;
-                }
-            }
-            const Key key(std::string_view(qso.band), qso.mode);
-            const auto at = std::find(mine.begin(), mine.end(), key);
-            facts_[line].bandMode = static_cast<std::uint32_t>(at - mine.begin());
-            if (at == mine.end()) {
-                mine.push_back(key);
-            }
+// A log's bands and modes numbered in the order first met (each log on a
+// thread of its own); the logs' lists are then laid end to end in the logs'
+// order (NumberBandModes), so that each gets the number it would get in one
+// pass over the contest.
+void ContestLines::NumberBandModesOf(std::uint32_t log, std::vector<BandMode>& numbers) {
+    const std::vector<RobotQso>& qsos = logs_[log].qsos;
+    const std::uint32_t first = firstLine_[log];
+    for (std::size_t q = 0; q < qsos.size(); ++q) {
+        const RobotQso& qso = qsos[q];
+        LineFacts& facts = facts_[first + q];
+        // A log's lines mostly keep the band and mode of the line before.
+        if (q > 0 && qsos[q - 1].mode == qso.mode &&
+            std::string_view(qsos[q - 1].band) == std::string_view(qso.band)) {
+            facts.bandMode = facts_[first + q - 1].bandMode;
+            continue;
         }
-    });
-    std::map<Key, std::uint32_t> numbers;
-    std::vector<std::vector<std::uint32_t>> global(logs); // by log: its numbers' contest numbers
-    for (std::size_t i = 0; i < logs; ++i) {
-        for (const Key& key : keys[i]) {
-            const auto number = static_cast<std::uint32_t>(numbers.size());
-            global[i].push_back(numbers.emplace(key, number).first->second);
+        const BandMode key(std::string_view(qso.band), qso.mode);
+        const auto at = std::find(numbers.begin(), numbers.end(), key);
+        facts.bandMode = static_cast<std::uint32_t>(at - numbers.begin());
+        if (at == numbers.end()) {
+            numbers.push_back(key);
         }
     }
-    ParallelFor(logs, [&](std::size_t i) {
-        const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
-        for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
-            facts_[line].bandMode = global[i][facts_[line].bandMode];
+}
+
+std::vector<std::vector<std::uint32_t>>
+ContestLines::NumberBandModes(const std::vector<std::vector<BandMode>>& byLog) {
+    std::map<BandMode, std::uint32_t> numbers;
+    std::vector<std::vector<std::uint32_t>> contest(byLog.size()); // by log and its number
+    for (std::size_t i = 0; i < byLog.size(); ++i) {
+        for (const BandMode& key : byLog[i]) {
+            const auto number = static_cast<std::uint32_t>(numbers.size());
+            contest[i].push_back(numbers.emplace(key, number).first->second);
         }
-    });
+    }
+    return contest;
 }
 
 } // namespace stats::robot

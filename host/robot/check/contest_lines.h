@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/robot/check/check_types.h"
@@ -75,9 +77,16 @@ class ContestLines {
 
   private:
     static LineReports ReportsOf(const RobotQso& qso);
-    void NumberCalls(const std::vector<std::size_t>& ownHashes,
-                     const std::vector<std::size_t>& callHashes);
-    void NumberBandModes();
+    // The calls numbered in shares: each share's first number (and their
+    // count last), which the lines' numbers are yet to be given.
+    std::vector<std::uint32_t> NumberCalls(const std::vector<std::size_t>& ownHashes,
+                                           const std::vector<std::size_t>& callHashes);
+    // A band and a mode (a log holds a few): a log's numbered in its lines,
+    // then those of the contest by log and the log's number.
+    using BandMode = std::pair<std::string_view, ContestMode>;
+    void NumberBandModesOf(std::uint32_t log, std::vector<BandMode>& numbers);
+    static std::vector<std::vector<std::uint32_t>>
+    NumberBandModes(const std::vector<std::vector<BandMode>>& byLog);
 
     const std::vector<SubmittedLog>& logs_;
     std::vector<std::uint32_t> firstLine_; // by log
