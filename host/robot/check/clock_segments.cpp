@@ -17,8 +17,6 @@ constexpr std::int64_t kLargestError = 3 * 24 * 60;
 constexpr int kFewestLines = 3;
 constexpr int kFewestPartners = 2;
 constexpr int kPasses = 3;
-// Groups whose lines are asked for ahead of the one weighed.
-constexpr std::size_t kAhead = 8;
 
 // One line's evidence: its partner's line, and its time minus the
 // partner's.
@@ -40,15 +38,12 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
     const std::size_t perRun = (count + kRuns - 1) / kRuns;
     std::vector<std::vector<Sample>> found(kRuns);
     ParallelFor(kRuns, [&](std::size_t run) {
-        std::vector<std::uint32_t> sideA, sideB;
+        std::vector<GroupLine> sideA, sideB;
         std::vector<std::uint32_t> agreeing; // by a: its one b, kNoLine, or kNoLine - 1 for many
         std::vector<int> agreeCountB;
         const std::size_t first = std::min(count, run * perRun);
         const std::size_t end = std::min(count, first + perRun);
         for (std::size_t g = first; g < end; ++g) {
-            if (g + kAhead < end) {
-                groups.Prefetch(g + kAhead);
-            }
             groups.Split(g, sideA, sideB);
             if (sideB.empty()) {
                 continue;
@@ -58,8 +53,7 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
             for (std::size_t i = 0; i < sideA.size(); ++i) {
                 int agree = 0;
                 for (std::size_t j = 0; j < sideB.size(); ++j) {
-                    const std::int64_t d =
-                        lines.Facts(sideA[i]).minutes - lines.Facts(sideB[j]).minutes;
+                    const std::int64_t d = sideA[i].minutes - sideB[j].minutes;
                     if (std::llabs(d) <= kLargestError &&
                         AgreeingDirections(lines, sideA[i], sideB[j], rules) == 2) {
                         ++agree;
@@ -75,19 +69,16 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
                 if (agreeing[i] == kNoLine || agreeCountB[agreeing[i]] != 1) {
                     continue;
                 }
-                const std::uint32_t a = sideA[i];
-                const std::uint32_t b = sideB[agreeing[i]];
-                const auto d =
-                    static_cast<std::int32_t>(lines.Facts(a).minutes - lines.Facts(b).minutes);
-                const std::uint32_t logA = lines.Facts(a).log;
-                const std::uint32_t logB = lines.Facts(b).log;
-                found[run].push_back({a, b, logA, logB, d});
-                found[run].push_back({b, a, logB, logA, -d});
+                const GroupLine& a = sideA[i];
+                const GroupLine& b = sideB[agreeing[i]];
+                const auto d = static_cast<std::int32_t>(a.minutes - b.minutes);
+                found[run].push_back({a.line, b.line, a.log, b.log, d});
+                found[run].push_back({b.line, a.line, b.log, a.log, -d});
             }
         }
     });
     // In file order: by line number across the contest, that is log by log
-    // (a line has one sample at most), each log's sorted on a thread.
+    // (a line has one sample at most), each log's put in order on a thread.
     const std::size_t logs = lines.Logs().size();
     std::vector<std::size_t> start(logs + 1, 0);
     for (const std::vector<Sample>& part : found) {
@@ -108,9 +99,25 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
         }
     }
     ParallelFor(logs, [&](std::size_t log) {
-        std::sort(samples.begin() + static_cast<std::ptrdiff_t>(start[log]),
-                  samples.begin() + static_cast<std::ptrdiff_t>(start[log + 1]),
-                  [](const Sample& x, const Sample& y) { return x.line < y.line; });
+        if (start[log + 1] - start[log] < 2) {
+            return;
+        }
+        const std::uint32_t firstLine = lines.FirstLine(static_cast<std::uint32_t>(log));
+        const std::vector<Sample> mine(samples.begin() + static_cast<std::ptrdiff_t>(start[log]),
+                                       samples.begin() +
+                                           static_cast<std::ptrdiff_t>(start[log + 1]));
+        // By the line's place in its log: the sample's index, or none.
+        std::vector<std::uint32_t> at(lines.EndLine(static_cast<std::uint32_t>(log)) - firstLine,
+                                      kNoLine);
+        for (std::size_t k = 0; k < mine.size(); ++k) {
+            at[mine[k].line - firstLine] = static_cast<std::uint32_t>(k);
+        }
+        std::size_t out = start[log];
+        for (const std::uint32_t k : at) {
+            if (k != kNoLine) {
+                samples[out++] = mine[k];
+            }
+        }
     });
     return samples;
 }

@@ -76,7 +76,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         times[line] = lines.Facts(line).minutes;
     }
     timer.Next("check: matching");
-    MatchPairs(lines, groups, rules, times, links);
+    MatchPairs(lines, groups, rules, links);
 
     timer.Next("check: clocks");
     ClockFindings clocks = FindClockSegments(lines, groups, rules);

@@ -7,6 +7,7 @@
 
 #include "host/robot/check/check_types.h"
 #include "host/robot/check/contest_lines.h"
+#include "host/robot/check/pair_groups.h"
 
 namespace stats::robot {
 
@@ -57,10 +58,12 @@ inline bool SameKeys(std::uint64_t received, std::uint64_t sent, const Texts& te
 
 } // namespace exchange_keys
 
-inline Agreement Received(const ContestLines& lines, std::uint32_t receiver, std::uint32_t sender,
-                          const CheckRules& rules) {
-    const LineFacts& r = lines.Facts(receiver);
-    const LineFacts& s = lines.Facts(sender);
+// Received of two lines of the contest, by their keys: `r` and `s` those of
+// lines `receiver` and `sender` (LineFacts or GroupLine), whose texts are
+// read only for long exchanges and whose reports only where compared.
+template <typename Keys>
+inline Agreement ReceivedKeys(const ContestLines& lines, std::uint32_t receiver, const Keys& r,
+                              std::uint32_t sender, const Keys& s, const CheckRules& rules) {
     bool compared = false;
     if (r.exchRcvd != 0 && s.exchSent != 0) {
         if (!exchange_keys::SameKeys(r.exchRcvd, s.exchSent, [&] {
@@ -87,10 +90,22 @@ inline Agreement Received(const ContestLines& lines, std::uint32_t receiver, std
     return compared ? Agreement::kAgree : Agreement::kEmpty;
 }
 
+inline Agreement Received(const ContestLines& lines, std::uint32_t receiver, std::uint32_t sender,
+                          const CheckRules& rules) {
+    return ReceivedKeys(lines, receiver, lines.Facts(receiver), sender, lines.Facts(sender), rules);
+}
+
 inline int AgreeingDirections(const ContestLines& lines, std::uint32_t a, std::uint32_t b,
                               const CheckRules& rules) {
     return (Received(lines, a, b, rules) == Agreement::kAgree ? 1 : 0) +
            (Received(lines, b, a, rules) == Agreement::kAgree ? 1 : 0);
+}
+
+// The same of two lines of a group, by the keys the group holds.
+inline int AgreeingDirections(const ContestLines& lines, const GroupLine& a, const GroupLine& b,
+                              const CheckRules& rules) {
+    return (ReceivedKeys(lines, a.line, a, b.line, b, rules) == Agreement::kAgree ? 1 : 0) +
+           (ReceivedKeys(lines, b.line, b, a.line, a, rules) == Agreement::kAgree ? 1 : 0);
 }
 
 inline bool DisagreeBothWays(const ContestLines& lines, std::uint32_t a, std::uint32_t b,

@@ -9,7 +9,7 @@ namespace stats::robot {
 // Bucketed by the lower call's number, then each bucket (a station's QSOs, a
 // few thousand lines) sorted, so that no step reaches across the contest at
 // random. Within a group the lines stay in file order.
-PairGroups::PairGroups(const ContestLines& lines) : lines_(lines) {
+PairGroups::PairGroups(const ContestLines& lines) {
     struct Entry {
         std::uint64_t key; // the higher call, then band and mode
         std::uint32_t line;
@@ -41,39 +41,47 @@ PairGroups::PairGroups(const ContestLines& lines) : lines_(lines) {
             }
         }
     }
-    // Each bucket sorted on its own: runs of buckets in parallel.
+    // Each bucket sorted on its own and its lines' facts gathered: runs of
+    // buckets in parallel.
     const std::size_t buckets = bucketStart.size() - 1;
     constexpr std::size_t kRuns = 64;
+    constexpr std::size_t kAhead = 16; // lines whose facts are asked for ahead
     const std::size_t perRun = (buckets + kRuns - 1) / kRuns;
+    members_.resize(entries.size());
     ParallelFor(kRuns, [&](std::size_t run) {
         const std::size_t first = std::min(buckets, run * perRun);
-        for (std::size_t c = first; c < std::min(buckets, first + perRun); ++c) {
+        const std::size_t end = std::min(buckets, first + perRun);
+        for (std::size_t c = first; c < end; ++c) {
             std::sort(entries.begin() + bucketStart[c], entries.begin() + bucketStart[c + 1],
                       [](const Entry& x, const Entry& y) {
                           return x.key != y.key ? x.key < y.key : x.line < y.line;
                       });
         }
+        for (std::size_t at = bucketStart[first]; at < bucketStart[end]; ++at) {
+            if (at + kAhead < bucketStart[end]) {
+                lines.Prefetch(entries[at + kAhead].line);
+            }
+            const LineFacts& f = lines.Facts(entries[at].line);
+            members_[at] = {f.minutes, f.exchSent, f.exchRcvd, entries[at].line, f.log};
+        }
     });
-    members_.resize(entries.size());
     for (std::size_t c = 0; c < buckets; ++c) {
         for (std::size_t at = bucketStart[c]; at < bucketStart[c + 1]; ++at) {
             if (at == bucketStart[c] || entries[at].key != entries[at - 1].key) {
                 start_.push_back(static_cast<std::uint32_t>(at));
             }
-            members_[at] = entries[at].line;
         }
     }
     start_.push_back(static_cast<std::uint32_t>(entries.size()));
 }
 
-void PairGroups::Split(std::size_t g, std::vector<std::uint32_t>& sideA,
-                       std::vector<std::uint32_t>& sideB) const {
+void PairGroups::Split(std::size_t g, std::vector<GroupLine>& sideA,
+                       std::vector<GroupLine>& sideB) const {
     sideA.clear();
     sideB.clear();
-    const std::uint32_t firstLog = lines_.Facts(members_[start_[g]]).log;
+    const std::uint32_t firstLog = members_[start_[g]].log;
     for (std::uint32_t at = start_[g]; at < start_[g + 1]; ++at) {
-        const std::uint32_t line = members_[at];
-        (lines_.Facts(line).log == firstLog ? sideA : sideB).push_back(line);
+        (members_[at].log == firstLog ? sideA : sideB).push_back(members_[at]);
     }
 }
 
