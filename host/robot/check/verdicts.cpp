@@ -41,6 +41,8 @@ class Judge {
         : lines_(lines), rules_(rules), links_(links), times_(times), results_(results) {}
 
     void Run() {
+        nil_.resize(lines_.Logs().size());
+        unreadable_.assign(lines_.Logs().size(), 0);
         ParallelFor(lines_.Logs().size(), [this](std::size_t log) {
             const std::uint32_t end = lines_.EndLine(static_cast<std::uint32_t>(log));
             for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log)); line < end;
@@ -50,6 +52,11 @@ class Judge {
                     lines_.Prefetch(links_.other[line + kAhead]);
                 }
                 JudgeLine(line);
+                if (!lines_.Facts(line).matchable) {
+                    unreadable_[log] = 1;
+                } else if (VerdictOf(line).verdict == Verdict::kNil) {
+                    nil_[log].push_back(line);
+                }
             }
         });
         ExcuseUnreadable();
@@ -169,17 +176,14 @@ class Judge {
     // nearest NIL line naming its station that it may be, by whatever it has
     // of a call, band and time.
     void ExcuseUnreadable() {
+        if (std::find(unreadable_.begin(), unreadable_.end(), 1) == unreadable_.end()) {
+            return;
+        }
         std::vector<std::vector<std::uint32_t>> nilByStation(lines_.Logs().size());
-        bool anyUnreadable = false;
-        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
-            if (!lines_.Facts(line).matchable) {
-                anyUnreadable = true;
-            } else if (VerdictOf(line).verdict == Verdict::kNil) {
+        for (const std::vector<std::uint32_t>& lines : nil_) {
+            for (const std::uint32_t line : lines) {
                 nilByStation[lines_.StationOf(lines_.Facts(line).call)].push_back(line);
             }
-        }
-        if (!anyUnreadable) {
-            return;
         }
         // A log's unreadable lines excuse only NIL lines naming its station:
         // each log on a thread, its lines in order.
@@ -239,52 +243,67 @@ class Judge {
     void FindNearest() {
         const std::size_t logs = lines_.Logs().size();
         // Each log's lines by time, built only for logs some NIL line names.
-        std::vector<std::vector<std::uint32_t>> byTime(logs);
+        std::vector<std::vector<Timed>> byTime(logs);
         std::vector<char> wanted(logs, 0);
-        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
-            if (lines_.Facts(line).matchable && VerdictOf(line).verdict == Verdict::kNil) {
-                wanted[lines_.StationOf(lines_.Facts(line).call)] = 1;
+        for (const std::vector<std::uint32_t>& lines : nil_) {
+            for (const std::uint32_t line : lines) {
+                if (VerdictOf(line).verdict == Verdict::kNil) {
+                    wanted[lines_.StationOf(lines_.Facts(line).call)] = 1;
+                }
             }
         }
         ParallelFor(logs, [&](std::size_t log) {
             if (!wanted[log]) {
                 return;
             }
-            std::vector<std::uint32_t>& order = byTime[log];
+            std::vector<Timed>& order = byTime[log];
             for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
                  line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
                 if (lines_.Facts(line).matchable) {
-                    order.push_back(line);
+                    order.push_back({times_[line], lines_.Facts(line).call, line});
                 }
             }
-            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return times_[a] < times_[b];
-            });
+            std::stable_sort(order.begin(), order.end(),
+                             [](const Timed& a, const Timed& b) { return a.time < b.time; });
+        });
+        // The calls' letters, runs of calls on a thread each.
+        constexpr std::size_t kRun = 4096;
+        letters_.resize(lines_.Calls());
+        ParallelFor((letters_.size() + kRun - 1) / kRun, [&](std::size_t run) {
+            const std::size_t end = std::min(letters_.size(), (run + 1) * kRun);
+            for (std::size_t call = run * kRun; call < end; ++call) {
+                letters_[call] = CallLetters(lines_.CallText(static_cast<std::uint32_t>(call)));
+            }
         });
         ParallelFor(logs, [&](std::size_t log) {
-            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
-                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
-                if (lines_.Facts(line).matchable && VerdictOf(line).verdict == Verdict::kNil) {
+            for (const std::uint32_t line : nil_[log]) {
+                if (VerdictOf(line).verdict == Verdict::kNil) {
                     Nearest(line, byTime[lines_.StationOf(lines_.Facts(line).call)]);
                 }
             }
         });
     }
 
-    void Nearest(std::uint32_t line, const std::vector<std::uint32_t>& order) {
+    // A line of a log by time, with the call it names.
+    struct Timed {
+        std::int64_t time;
+        std::uint32_t call;
+        std::uint32_t line;
+    };
+
+    void Nearest(std::uint32_t line, const std::vector<Timed>& order) {
         const std::int64_t t = times_[line];
         const std::string_view own = StationCall(line);
         const std::uint32_t ownCall = lines_.OwnCall(line);
         auto it = std::lower_bound(order.begin(), order.end(), t - kNearestMinutes,
-                                   [&](std::uint32_t l, std::int64_t v) { return times_[l] < v; });
+                                   [](const Timed& l, std::int64_t v) { return l.time < v; });
         std::vector<std::pair<std::int64_t, std::uint32_t>> near;
         const std::uint64_t ownLetters = CallLetters(own);
-        for (; it != order.end() && times_[*it] <= t + kNearestMinutes; ++it) {
-            const std::uint32_t call = lines_.Facts(*it).call;
-            const std::string& text = lines_.CallText(call);
-            if (call == ownCall || (MayBeWithin(CallLetters(text), ownLetters, kBustDistance) &&
-                                    CallDistance(text, own) <= kBustDistance)) {
-                near.emplace_back(std::llabs(times_[*it] - t), *it);
+        for (; it != order.end() && it->time <= t + kNearestMinutes; ++it) {
+            const std::uint32_t call = it->call;
+            if (call == ownCall || (MayBeWithin(letters_[call], ownLetters, kBustDistance) &&
+                                    CallDistance(lines_.CallText(call), own) <= kBustDistance)) {
+                near.emplace_back(std::llabs(it->time - t), it->line);
             }
         }
         std::sort(near.begin(), near.end());
@@ -299,6 +318,9 @@ class Judge {
     const Links& links_;
     const std::vector<std::int64_t>& times_;
     std::vector<LogResult>& results_;
+    std::vector<std::vector<std::uint32_t>> nil_; // by log: its NIL lines as judged, in order
+    std::vector<char> unreadable_;                // by log: it has a line not read
+    std::vector<std::uint64_t> letters_;          // by call: CallLetters
 };
 
 } // namespace
