@@ -59,6 +59,7 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
             facts_[line].log = static_cast<std::uint32_t>(i);
             facts_[line].minutes = qso.minutes;
             facts_[line].matchable = !qso.unreadable;
+            facts_[line].mode = static_cast<std::uint8_t>(qso.mode);
             facts_[line].exchSent = ExchangeKey(std::string_view(qso.exchSent));
             facts_[line].exchRcvd = ExchangeKey(std::string_view(qso.exchRcvd));
             if (reports) {

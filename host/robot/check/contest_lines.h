@@ -26,6 +26,7 @@ struct LineFacts {
     std::uint32_t call = 0;     // the worked call's number
     std::uint32_t bandMode = 0; // band and mode as one number
     bool matchable = false;     // it has a call, a band and a time
+    std::uint8_t mode = 0;      // its ContestMode, as a number
 };
 
 // The reports sent and received as keys (ExchangeKey), for rules that

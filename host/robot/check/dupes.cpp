@@ -77,7 +77,7 @@ void MarkDupesOf(const ContestLines& lines, const CheckRules& rules, std::uint32
         }
         const std::uint32_t call = lines.Facts(first + q).call;
         const std::uint64_t key = (static_cast<std::uint64_t>(call) << 32) ^
-                                  (static_cast<std::uint64_t>(qsos[q].mode) << 30) ^
+                                  (static_cast<std::uint64_t>(lines.Facts(first + q).mode) << 30) ^
                                   (static_cast<std::uint64_t>(round) & 0x3fffffffu);
         QsoVerdict& verdict = result.verdicts[q];
         const auto earlier = credited.find(key);
