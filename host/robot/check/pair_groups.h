@@ -31,8 +31,12 @@ class PairGroups {
     void Split(std::size_t g, std::vector<GroupLine>& sideA, std::vector<GroupLine>& sideB) const;
 
   private:
+    struct Member {
+        std::uint64_t key; // the higher call, then band and mode
+        GroupLine line;
+    };
     std::vector<std::uint32_t> start_; // group g is members_[start_[g], start_[g+1])
-    std::vector<GroupLine> members_;
+    std::vector<Member> members_;
 };
 
 } // namespace stats::robot
