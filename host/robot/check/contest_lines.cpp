@@ -18,6 +18,12 @@ namespace {
 
 using CallHash = std::hash<std::string_view>;
 
+// The share of the calls (NumberCalls) a call's hash falls in: the hash's
+// high bits scaled to the shares, with no division a line.
+inline std::size_t ShareOf(std::size_t hash, std::size_t shares) {
+    return static_cast<std::size_t>(((static_cast<std::uint64_t>(hash) >> 32) * shares) >> 32);
+}
+
 // Lines whose calls are asked for ahead of the one numbered.
 constexpr std::size_t kAhead = 8;
 
@@ -82,7 +88,7 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
     ParallelFor(logs_.size(), [&](std::size_t i) {
         const std::uint32_t end = EndLine(static_cast<std::uint32_t>(i));
         for (std::uint32_t line = firstLine_[i]; line < end; ++line) {
-            facts_[line].call += base[callHashes[line] % shares];
+            facts_[line].call += base[ShareOf(callHashes[line], shares)];
             facts_[line].bandMode = contestBandModes[i][facts_[line].bandMode];
         }
     });
@@ -126,7 +132,7 @@ std::vector<std::uint32_t> ContestLines::NumberCalls(const std::vector<std::size
     ParallelFor(shares, [&](std::size_t s) {
         Share& mine = share[s];
         for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-            if (ownHashes[i] % shares == s) {
+            if (ShareOf(ownHashes[i], shares) == s) {
                 ownInShare[i] = mine.Number(std::string_view(logs_[i].call), ownHashes[i]);
             }
         }
@@ -141,7 +147,7 @@ std::vector<std::uint32_t> ContestLines::NumberCalls(const std::vector<std::size
                     __builtin_prefetch(ahead + sizeof(qsos[q].call) - 1);
                 }
                 const std::size_t line = firstLine_[i] + q;
-                if (callHashes[line] % shares != s) {
+                if (ShareOf(callHashes[line], shares) != s) {
                     continue;
                 }
                 const std::uint32_t call =
@@ -167,7 +173,7 @@ std::vector<std::uint32_t> ContestLines::NumberCalls(const std::vector<std::size
     }
     stationOf_.assign(callTexts_.size(), kNoLine);
     for (std::uint32_t i = 0; i < logs_.size(); ++i) {
-        ownCall_.push_back(base[ownHashes[i] % shares] + ownInShare[i]);
+        ownCall_.push_back(base[ShareOf(ownHashes[i], shares)] + ownInShare[i]);
     }
     return base;
 }
