@@ -15,18 +15,6 @@
 
 namespace stats::robot {
 
-// Asks for the whole of an object ahead of its use: the stages that read a
-// log's QSO lines in order read them faster than the memory's own
-// look-ahead brings them.
-template <typename T>
-inline void PrefetchWhole(const T& object) {
-    const char* at = reinterpret_cast<const char*>(&object);
-    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
-        __builtin_prefetch(at + offset);
-    }
-    __builtin_prefetch(at + sizeof(T) - 1);
-}
-
 constexpr std::uint32_t kNoLine = std::numeric_limits<std::uint32_t>::max();
 
 struct LineFacts {

@@ -38,40 +38,4 @@ std::uint64_t ExchangeKey(std::string_view text) {
     return kLongExchange | kPresent | (std::hash<std::string_view>()(text) >> 2);
 }
 
-Agreement Received(const RobotQso& receiver, const RobotQso& sender, const CheckRules& rules) {
-    bool compared = false;
-    if (!receiver.exchRcvd.empty() && !sender.exchSent.empty()) {
-        if (!SameExchange(receiver.exchRcvd, sender.exchSent)) {
-            return Agreement::kDisagree;
-        }
-        compared = true;
-    }
-    if (rules.compareReport && !receiver.rstRcvd.empty() && !sender.rstSent.empty()) {
-        if (!SameExchange(receiver.rstRcvd, sender.rstSent)) {
-            return Agreement::kDisagree;
-        }
-        compared = true;
-    }
-    return compared ? Agreement::kAgree : Agreement::kEmpty;
-}
-
-int AgreeingDirections(const RobotQso& a, const RobotQso& b, const CheckRules& rules) {
-    return (Received(a, b, rules) == Agreement::kAgree ? 1 : 0) +
-           (Received(b, a, rules) == Agreement::kAgree ? 1 : 0);
-}
-
-bool DisagreeBothWays(const RobotQso& a, const RobotQso& b, const CheckRules& rules) {
-    return Received(a, b, rules) == Agreement::kDisagree &&
-           Received(b, a, rules) == Agreement::kDisagree;
-}
-
-bool ExchangesConfirm(const RobotQso& a, const RobotQso& b, const CheckRules& rules) {
-    const Agreement ab = Received(a, b, rules);
-    const Agreement ba = Received(b, a, rules);
-    if (ab == Agreement::kDisagree || ba == Agreement::kDisagree) {
-        return false;
-    }
-    return ab == Agreement::kAgree || ba == Agreement::kAgree;
-}
-
 } // namespace stats::robot

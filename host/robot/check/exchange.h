@@ -29,21 +29,6 @@ std::uint64_t ExchangeKey(std::string_view text);
 // compareReport).
 enum class Agreement { kAgree, kDisagree, kEmpty };
 
-Agreement Received(const RobotQso& receiver, const RobotQso& sender, const CheckRules& rules);
-
-// How many of the two directions agree (0 to 2): what ranks the candidate
-// pairs of a pair of stations.
-int AgreeingDirections(const RobotQso& a, const RobotQso& b, const CheckRules& rules);
-
-// Neither side received what the other logged as sent.
-bool DisagreeBothWays(const RobotQso& a, const RobotQso& b, const CheckRules& rules);
-
-// Both directions agree, or one agrees and the other has nothing to
-// compare: the evidence that two lines are one QSO.
-bool ExchangesConfirm(const RobotQso& a, const RobotQso& b, const CheckRules& rules);
-
-// The same of two lines of the contest, by their keys (ContestLines): what
-// the stages that weigh many candidate pairs compare.
 namespace exchange_keys {
 
 // Keys of two non-empty fields: the same exchange (the texts, of the
@@ -90,11 +75,14 @@ inline Agreement ReceivedKeys(const ContestLines& lines, std::uint32_t receiver,
     return compared ? Agreement::kAgree : Agreement::kEmpty;
 }
 
+// Received of two lines of the contest (by their numbers in ContestLines).
 inline Agreement Received(const ContestLines& lines, std::uint32_t receiver, std::uint32_t sender,
                           const CheckRules& rules) {
     return ReceivedKeys(lines, receiver, lines.Facts(receiver), sender, lines.Facts(sender), rules);
 }
 
+// How many of the two directions agree (0 to 2): what ranks the candidate
+// pairs of a pair of stations.
 inline int AgreeingDirections(const ContestLines& lines, std::uint32_t a, std::uint32_t b,
                               const CheckRules& rules) {
     return (Received(lines, a, b, rules) == Agreement::kAgree ? 1 : 0) +
@@ -108,12 +96,15 @@ inline int AgreeingDirections(const ContestLines& lines, const GroupLine& a, con
            (ReceivedKeys(lines, b.line, b, a.line, a, rules) == Agreement::kAgree ? 1 : 0);
 }
 
+// Neither side received what the other logged as sent.
 inline bool DisagreeBothWays(const ContestLines& lines, std::uint32_t a, std::uint32_t b,
                              const CheckRules& rules) {
     return Received(lines, a, b, rules) == Agreement::kDisagree &&
            Received(lines, b, a, rules) == Agreement::kDisagree;
 }
 
+// Both directions agree, or one agrees and the other has nothing to
+// compare: the evidence that two lines are one QSO.
 inline bool ExchangesConfirm(const ContestLines& lines, std::uint32_t a, std::uint32_t b,
                              const CheckRules& rules) {
     const Agreement ab = Received(lines, a, b, rules);
