@@ -78,8 +78,9 @@ class ContestLines {
 
   private:
     static LineReports ReportsOf(const RobotQso& qso);
-    // The calls numbered in shares: each share's first number (and their
-    // count last), which the lines' numbers are yet to be given.
+    // The calls numbered in shares, each line given its call's number
+    // within its share: where each share's numbers begin, and the count of
+    // calls last.
     std::vector<std::uint32_t> NumberCalls(const std::vector<std::size_t>& ownHashes,
                                            const std::vector<std::size_t>& callHashes);
     // A band and a mode (a log holds a few): a log's numbered in its lines,
