@@ -41,6 +41,10 @@ std::string_view UpperCall(std::string_view call, std::string& copy) {
 
 } // namespace
 
+// Every stage reads the facts of every line, some across the contest at
+// random: they stay within 40 bytes a line.
+static_assert(sizeof(LineFacts) <= 40);
+
 ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) : logs_(logs) {
     std::size_t lines = 0;
     for (const SubmittedLog& log : logs_) {
@@ -66,6 +70,8 @@ ContestLines::ContestLines(const std::vector<SubmittedLog>& logs, bool reports) 
             facts_[line].minutes = qso.minutes;
             facts_[line].matchable = !qso.unreadable;
             facts_[line].mode = static_cast<std::uint8_t>(qso.mode);
+            facts_[line].xQso = qso.xQso;
+            facts_[line].refused = !qso.refusal.empty();
             facts_[line].exchSent = ExchangeKey(std::string_view(qso.exchSent));
             facts_[line].exchRcvd = ExchangeKey(std::string_view(qso.exchRcvd));
             if (reports) {

@@ -27,6 +27,8 @@ struct LineFacts {
     std::uint32_t bandMode = 0; // band and mode as one number
     bool matchable = false;     // it has a call, a band and a time
     std::uint8_t mode = 0;      // its ContestMode, as a number
+    bool xQso = false;          // an X-QSO line
+    bool refused = false;       // it has a refusal
 };
 
 // The reports sent and received as keys (ExchangeKey), for rules that

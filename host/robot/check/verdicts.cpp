@@ -80,20 +80,20 @@ class Judge {
     }
 
     void JudgeLine(std::uint32_t line) {
-        const RobotQso& qso = lines_.Qso(line);
+        const LineFacts& facts = lines_.Facts(line);
         QsoVerdict& verdict = VerdictOf(line);
         const bool tied = links_.Tied(line);
         if (tied) {
             verdict.partner = lines_.Ref(links_.other[line]);
         }
-        if (!qso.refusal.empty()) {
+        if (facts.refused) {
             // The owner loses it; a line the module's rules refuse still
             // confirms its partner's.
             verdict.verdict = Verdict::kRefused;
-            verdict.detail = qso.refusal;
+            verdict.detail = std::string(std::string_view(lines_.Qso(line).refusal));
             return;
         }
-        if (qso.xQso) {
+        if (facts.xQso) {
             verdict.verdict = Verdict::kXQso;
             verdict.detail = "not scored";
             return;
@@ -190,7 +190,7 @@ class Judge {
         ParallelFor(lines_.Logs().size(), [&](std::size_t log) {
             for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
                  line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
-                if (lines_.Facts(line).matchable || lines_.Qso(line).xQso) {
+                if (lines_.Facts(line).matchable || lines_.Facts(line).xQso) {
                     continue;
                 }
                 const std::uint32_t nil = NilLineFor(line, nilByStation[log]);
