@@ -78,26 +78,35 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
         }
     });
     // In file order: by line number across the contest, that is log by log
-    // (a line has one sample at most), each log's put in order on a thread.
+    // (a line has one sample at most). Each run's samples are laid out by
+    // log on a thread of its own, in any order; each log's are then put in
+    // order on a thread.
     const std::size_t logs = lines.Logs().size();
+    std::vector<std::vector<std::size_t>> at(kRuns); // by run and log: where its next goes
+    ParallelFor(kRuns, [&](std::size_t run) {
+        at[run].assign(logs, 0);
+        for (const Sample& sample : found[run]) {
+            ++at[run][sample.log];
+        }
+    });
     std::vector<std::size_t> start(logs + 1, 0);
-    for (const std::vector<Sample>& part : found) {
-        for (const Sample& sample : part) {
-            ++start[sample.log + 1];
+    std::size_t total = 0;
+    for (std::size_t log = 0; log < logs; ++log) {
+        start[log] = total;
+        for (std::size_t run = 0; run < kRuns; ++run) {
+            const std::size_t n = at[run][log];
+            at[run][log] = total;
+            total += n;
         }
     }
-    for (std::size_t i = 1; i <= logs; ++i) {
-        start[i] += start[i - 1];
-    }
-    std::vector<Sample> samples(start.back());
-    {
-        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-        for (const std::vector<Sample>& part : found) {
-            for (const Sample& sample : part) {
-                samples[fill[sample.log]++] = sample;
-            }
+    start[logs] = total;
+    std::vector<Sample> samples(total);
+    ParallelFor(kRuns, [&](std::size_t run) {
+        for (const Sample& sample : found[run]) {
+            samples[at[run][sample.log]++] = sample;
         }
-    }
+        found[run] = std::vector<Sample>();
+    });
     ParallelFor(logs, [&](std::size_t log) {
         if (start[log + 1] - start[log] < 2) {
             return;
