@@ -89,7 +89,7 @@ void FindBusts(const ContestLines& lines, const CheckRules& rules,
                 if (editsY > kBustDistance || (editsX == 0 && editsY == 0)) {
                     continue;
                 }
-                if (!ExchangesConfirm(lines.Qso(x), lines.Qso(y), rules)) {
+                if (!ExchangesConfirm(lines, x, y, rules)) {
                     continue;
                 }
                 const LinkKind kindX = editsX == 0 ? LinkKind::kBustedByOther : LinkKind::kBusted;

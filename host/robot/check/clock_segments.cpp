@@ -23,7 +23,9 @@ constexpr int kPasses = 3;
 struct Sample {
     std::uint32_t line;
     std::uint32_t partner;
-    std::int64_t difference;
+    std::uint32_t log; // the line's, and the partner's
+    std::uint32_t partnerLog;
+    std::int32_t difference; // within kLargestError
 };
 
 // The pairs of lines whose exchanges agree both ways and that agree with no
@@ -36,11 +38,12 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
     const std::size_t perRun = (count + kRuns - 1) / kRuns;
     std::vector<std::vector<Sample>> found(kRuns);
     ParallelFor(kRuns, [&](std::size_t run) {
-        std::vector<std::uint32_t> sideA, sideB;
+        std::vector<GroupLine> sideA, sideB;
         std::vector<std::uint32_t> agreeing; // by a: its one b, kNoLine, or kNoLine - 1 for many
         std::vector<int> agreeCountB;
         const std::size_t first = std::min(count, run * perRun);
-        for (std::size_t g = first; g < std::min(count, first + perRun); ++g) {
+        const std::size_t end = std::min(count, first + perRun);
+        for (std::size_t g = first; g < end; ++g) {
             groups.Split(g, sideA, sideB);
             if (sideB.empty()) {
                 continue;
@@ -50,10 +53,9 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
             for (std::size_t i = 0; i < sideA.size(); ++i) {
                 int agree = 0;
                 for (std::size_t j = 0; j < sideB.size(); ++j) {
-                    const std::int64_t d =
-                        lines.Facts(sideA[i]).minutes - lines.Facts(sideB[j]).minutes;
+                    const std::int64_t d = sideA[i].minutes - sideB[j].minutes;
                     if (std::llabs(d) <= kLargestError &&
-                        AgreeingDirections(lines.Qso(sideA[i]), lines.Qso(sideB[j]), rules) == 2) {
+                        AgreeingDirections(lines, sideA[i], sideB[j], rules) == 2) {
                         ++agree;
                         ++agreeCountB[j];
                         agreeing[i] = static_cast<std::uint32_t>(j);
@@ -67,39 +69,64 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
                 if (agreeing[i] == kNoLine || agreeCountB[agreeing[i]] != 1) {
                     continue;
                 }
-                const std::uint32_t a = sideA[i];
-                const std::uint32_t b = sideB[agreeing[i]];
-                const std::int64_t d = lines.Facts(a).minutes - lines.Facts(b).minutes;
-                found[run].push_back({a, b, d});
-                found[run].push_back({b, a, -d});
+                const GroupLine& a = sideA[i];
+                const GroupLine& b = sideB[agreeing[i]];
+                const auto d = static_cast<std::int32_t>(a.minutes - b.minutes);
+                found[run].push_back({a.line, b.line, a.log, b.log, d});
+                found[run].push_back({b.line, a.line, b.log, a.log, -d});
             }
         }
     });
     // In file order: by line number across the contest, that is log by log
-    // (a line has one sample at most), each log's sorted on a thread.
+    // (a line has one sample at most). Each run's samples are laid out by
+    // log on a thread of its own, in any order; each log's are then put in
+    // order on a thread.
     const std::size_t logs = lines.Logs().size();
+    std::vector<std::vector<std::size_t>> at(kRuns); // by run and log: where its next goes
+    ParallelFor(kRuns, [&](std::size_t run) {
+        at[run].assign(logs, 0);
+        for (const Sample& sample : found[run]) {
+            ++at[run][sample.log];
+        }
+    });
     std::vector<std::size_t> start(logs + 1, 0);
-    for (const std::vector<Sample>& part : found) {
-        for (const Sample& sample : part) {
-            ++start[lines.Facts(sample.line).log + 1];
+    std::size_t total = 0;
+    for (std::size_t log = 0; log < logs; ++log) {
+        start[log] = total;
+        for (std::size_t run = 0; run < kRuns; ++run) {
+            const std::size_t n = at[run][log];
+            at[run][log] = total;
+            total += n;
         }
     }
-    for (std::size_t i = 1; i <= logs; ++i) {
-        start[i] += start[i - 1];
-    }
-    std::vector<Sample> samples(start.back());
-    {
-        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-        for (const std::vector<Sample>& part : found) {
-            for (const Sample& sample : part) {
-                samples[fill[lines.Facts(sample.line).log]++] = sample;
+    start[logs] = total;
+    std::vector<Sample> samples(total);
+    ParallelFor(kRuns, [&](std::size_t run) {
+        for (const Sample& sample : found[run]) {
+            samples[at[run][sample.log]++] = sample;
+        }
+        found[run] = std::vector<Sample>();
+    });
+    ParallelFor(logs, [&](std::size_t log) {
+        if (start[log + 1] - start[log] < 2) {
+            return;
+        }
+        const std::uint32_t firstLine = lines.FirstLine(static_cast<std::uint32_t>(log));
+        const std::vector<Sample> mine(samples.begin() + static_cast<std::ptrdiff_t>(start[log]),
+                                       samples.begin() +
+                                           static_cast<std::ptrdiff_t>(start[log + 1]));
+        // By the line's place in its log: the sample's index, or none.
+        std::vector<std::uint32_t> at(lines.EndLine(static_cast<std::uint32_t>(log)) - firstLine,
+                                      kNoLine);
+        for (std::size_t k = 0; k < mine.size(); ++k) {
+            at[mine[k].line - firstLine] = static_cast<std::uint32_t>(k);
+        }
+        std::size_t out = start[log];
+        for (const std::uint32_t k : at) {
+            if (k != kNoLine) {
+                samples[out++] = mine[k];
             }
         }
-    }
-    ParallelFor(logs, [&](std::size_t log) {
-        std::sort(samples.begin() + static_cast<std::ptrdiff_t>(start[log]),
-                  samples.begin() + static_cast<std::ptrdiff_t>(start[log + 1]),
-                  [](const Sample& x, const Sample& y) { return x.line < y.line; });
     });
     return samples;
 }
@@ -133,6 +160,25 @@ std::int64_t ModeOf(const std::vector<std::int64_t>& values, const std::vector<s
 constexpr std::int64_t kRight = 0;
 constexpr std::int64_t kNoise = std::numeric_limits<std::int64_t>::min();
 
+// A segment's lines (numbered across the contest, inclusive) and the
+// minutes their log's clock is off there.
+struct Correction {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::int64_t offset;
+};
+
+// The correction of a line, of its log's corrections (the last that holds
+// it, as they are laid down in order).
+std::int64_t CorrectionOf(const std::vector<Correction>& corrections, std::uint32_t line) {
+    for (auto c = corrections.rbegin(); c != corrections.rend(); ++c) {
+        if (line >= c->first && line <= c->last) {
+            return c->offset;
+        }
+    }
+    return 0;
+}
+
 // One log's segments from its samples [begin, end), each difference
 // corrected by the partner's own clock as found so far. Each sample is
 // labelled with the offset it shows: right (within the window), one of the
@@ -141,28 +187,36 @@ constexpr std::int64_t kNoise = std::numeric_limits<std::int64_t>::min();
 // offset in file order with enough evidence of their own are the segments.
 void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
                 const std::vector<Sample>& samples, std::size_t begin, std::size_t end,
-                const std::vector<std::int64_t>& partnerCorrection,
-                std::vector<ClockSegment>& segments, std::vector<std::int64_t>& correction) {
+                const std::vector<std::vector<Correction>>& partnerCorrections,
+                std::vector<ClockSegment>& segments, std::vector<Correction>& corrections) {
     const std::size_t n = end - begin;
     std::vector<std::int64_t> differences(n), labels(n, kRight);
     std::vector<std::size_t> open;
     for (std::size_t s = 0; s < n; ++s) {
         const Sample& sample = samples[begin + s];
-        differences[s] = sample.difference + partnerCorrection[sample.partner];
+        differences[s] =
+            sample.difference + CorrectionOf(partnerCorrections[sample.partnerLog], sample.partner);
         if (std::llabs(differences[s]) > rules.windowMinutes) {
             open.push_back(s);
         }
     }
-    auto partnersOf = [&](const std::vector<std::size_t>& at) {
-        std::vector<std::uint32_t> partners;
+    // At least kFewestPartners different partners' logs: counted no further.
+    auto enoughPartners = [&](const std::vector<std::size_t>& at) {
+        std::uint32_t seen[kFewestPartners];
+        int distinct = 0;
         for (std::size_t s : at) {
-            partners.push_back(lines.Facts(samples[begin + s].partner).log);
+            const std::uint32_t log = samples[begin + s].partnerLog;
+            if (std::find(seen, seen + distinct, log) == seen + distinct) {
+                seen[distinct++] = log;
+                if (distinct == kFewestPartners) {
+                    return true;
+                }
+            }
         }
-        std::sort(partners.begin(), partners.end());
-        return static_cast<int>(std::unique(partners.begin(), partners.end()) - partners.begin());
+        return false;
     };
     auto enough = [&](const std::vector<std::size_t>& at) {
-        return static_cast<int>(at.size()) >= kFewestLines && partnersOf(at) >= kFewestPartners;
+        return static_cast<int>(at.size()) >= kFewestLines && enoughPartners(at);
     };
     while (!open.empty()) {
         const std::int64_t mode = ModeOf(differences, open);
@@ -229,14 +283,12 @@ void SegmentsOf(const ContestLines& lines, const CheckRules& rules,
         }
         // The first segment of the log reaches back to its first line, the
         // last to its last line, where no line says otherwise.
-        const std::uint32_t log = lines.Facts(samples[begin].line).log;
+        const std::uint32_t log = samples[begin].log;
         const std::uint32_t firstLine =
             run.front() == firstLabelled ? lines.FirstLine(log) : samples[begin + run.front()].line;
         const std::uint32_t lastLine =
             run.back() == lastLabelled ? lines.EndLine(log) - 1 : samples[begin + run.back()].line;
-        for (std::uint32_t line = firstLine; line <= lastLine; ++line) {
-            correction[line] = offset;
-        }
+        corrections.push_back({firstLine, lastLine, offset});
         segments.push_back({lines.Qso(firstLine).line, lines.Qso(lastLine).line,
                             static_cast<int>(offset), static_cast<int>(run.size())});
     }
@@ -250,7 +302,7 @@ ClockFindings FindClockSegments(const ContestLines& lines, const PairGroups& gro
     const std::size_t logs = lines.Logs().size();
     std::vector<std::size_t> byLog(logs + 1, 0);
     for (const Sample& s : samples) {
-        ++byLog[lines.Facts(s.line).log + 1];
+        ++byLog[s.log + 1];
     }
     for (std::size_t i = 1; i <= logs; ++i) {
         byLog[i] += byLog[i - 1];
@@ -259,18 +311,24 @@ ClockFindings FindClockSegments(const ContestLines& lines, const PairGroups& gro
     // segments found the time before, so that a partner whose own clock is
     // off does not make this log look off.
     ClockFindings findings;
-    std::vector<std::int64_t> none(lines.Size(), 0);
+    std::vector<std::vector<Correction>> corrections(logs); // by log, of the pass before
     for (int pass = 0; pass < kPasses; ++pass) {
-        ClockFindings next;
-        next.correction.assign(lines.Size(), 0);
-        next.byLog.resize(logs);
-        const std::vector<std::int64_t>& partnerCorrection = pass == 0 ? none : findings.correction;
+        std::vector<std::vector<ClockSegment>> segments(logs);
+        std::vector<std::vector<Correction>> next(logs);
         ParallelFor(logs, [&](std::size_t log) {
-            SegmentsOf(lines, rules, samples, byLog[log], byLog[log + 1], partnerCorrection,
-                       next.byLog[log], next.correction);
+            SegmentsOf(lines, rules, samples, byLog[log], byLog[log + 1], corrections,
+                       segments[log], next[log]);
         });
-        findings = std::move(next);
+        corrections.swap(next);
+        findings.byLog.swap(segments);
     }
+    findings.correction.resize(lines.Size());
+    ParallelFor(logs, [&](std::size_t log) {
+        for (const Correction& c : corrections[log]) {
+            std::fill(findings.correction.begin() + c.first,
+                      findings.correction.begin() + c.last + 1, c.offset);
+        }
+    });
     return findings;
 }
 

@@ -113,16 +113,18 @@ int QsoPoints(const RobotQso& qso) {
     return stats::QsoPoints(qso.band);
 }
 
-LineScore LineScoreOf(const RobotQso& qso) {
-    LineScore score;
-    // The module's own steps of AddQso, but for the log's insert.
-    if (qso.xQso || !qso.refusal.empty() || qso.call.empty() || !IsContestMode(qso.hostMode) ||
-        qso.exchRcvd.empty() || qso.exchSent.empty()) {
-        return score;
-    }
+// The module's own steps of AddQso, but for the log's insert: those that
+// need more than the call.
+static bool TakenBeforeItsRegion(const RobotQso& qso) {
+    return !qso.xQso && qso.refusal.empty() && !qso.call.empty() && IsContestMode(qso.hostMode) &&
+           !qso.exchRcvd.empty() && !qso.exchSent.empty();
+}
+
+CallScore CallScoreOf(std::string_view call) {
+    CallScore score;
     QsoReport report;
-    report.workedCall = qso.call;
-    const std::string countryPrefix = logs::CountryPrefixOfCall(qso.call);
+    report.workedCall = call;
+    const std::string countryPrefix = logs::CountryPrefixOfCall(call);
     report.countryPrefix = countryPrefix;
     std::string region;
     if (!RegionOfQso(report, region)) {
@@ -132,8 +134,25 @@ LineScore LineScoreOf(const RobotQso& qso) {
         score.region = RegionNumber(region);
     }
     score.stored = true;
-    score.points = stats::QsoPoints(qso.band);
     return score;
+}
+
+LineScore LineScoreOf(const RobotQso& qso, const CallScore& call) {
+    LineScore score;
+    if (!TakenBeforeItsRegion(qso) || !call.stored) {
+        return score;
+    }
+    score.region = call.region;
+    score.stored = true;
+    score.points = stats::QsoPoints(std::string_view(qso.band));
+    return score;
+}
+
+LineScore LineScoreOf(const RobotQso& qso) {
+    if (!TakenBeforeItsRegion(qso)) {
+        return LineScore();
+    }
+    return LineScoreOf(qso, CallScoreOf(qso.call));
 }
 
 long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineScore>& scores,

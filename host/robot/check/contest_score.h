@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/robot/check/cross_check.h"
@@ -36,6 +37,17 @@ struct LineScore {
 };
 
 LineScore LineScoreOf(const RobotQso& qso);
+
+// The part of LineScoreOf that follows from the worked call alone: whether
+// the module takes its region (none needed outside the home country), and
+// the region. The check works it out once a call.
+struct CallScore {
+    bool stored = false;
+    int region = LineScore::kNoRegion;
+};
+CallScore CallScoreOf(std::string_view call);
+// LineScoreOf, the call's part given (CallScoreOf of qso.call).
+LineScore LineScoreOf(const RobotQso& qso, const CallScore& call);
 
 // ContestScore of the lines `credited` (indices into `qsos`, `scores`
 // parallel to `qsos`), as sums: each record once (an identical record

@@ -1,6 +1,8 @@
 #include "host/robot/check/cross_check.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "host/robot/check/busts.h"
 #include "host/robot/check/clock_segments.h"
@@ -43,20 +45,31 @@ const char* VerdictName(Verdict verdict) {
     return "?";
 }
 
-// The QSO lines in a contest mode other than the one the log declares.
-static void CountOffModeLines(const SubmittedLog& log, LogResult& result) {
+// The QSO lines in a contest mode other than the one the log declares (the
+// modes as the lines' facts hold them: a QSO's text is read only for a line
+// off the mode).
+static void CountOffModeLines(const ContestLines& lines, std::uint32_t index, LogResult& result) {
+    const SubmittedLog& log = lines.Logs()[index];
     if (log.declaredMode == ContestMode::kNone) {
         return;
     }
-    for (const RobotQso& qso : log.qsos) {
-        if (qso.xQso || qso.mode == ContestMode::kNone || qso.mode == log.declaredMode) {
+    const auto declared = static_cast<std::uint8_t>(log.declaredMode);
+    const auto none = static_cast<std::uint8_t>(ContestMode::kNone);
+    for (std::uint32_t line = lines.FirstLine(index); line < lines.EndLine(index); ++line) {
+        const std::uint8_t mode = lines.Facts(line).mode;
+        if (mode == none || mode == declared) {
+            continue;
+        }
+        const RobotQso& qso = lines.Qso(line);
+        if (qso.xQso) {
             continue;
         }
         ++result.offModeLines;
-        auto same = [&qso](const auto& seen) { return seen.first == qso.modeCode; };
+        const std::string_view code(qso.modeCode);
+        auto same = [code](const auto& seen) { return seen.first == code; };
         auto at = std::find_if(result.offModes.begin(), result.offModes.end(), same);
         if (at == result.offModes.end()) {
-            result.offModes.emplace_back(qso.modeCode, 1);
+            result.offModes.emplace_back(std::string(code), 1);
         } else {
             ++at->second;
         }
@@ -65,7 +78,7 @@ static void CountOffModeLines(const SubmittedLog& log, LogResult& result) {
 
 std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const CheckRules& rules) {
     StageTimer timer("check: contest lines");
-    const ContestLines lines(logs);
+    const ContestLines lines(logs, rules.compareReport);
     timer.Next("check: pair groups");
     const PairGroups groups(lines);
 
@@ -76,7 +89,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         times[line] = lines.Facts(line).minutes;
     }
     timer.Next("check: matching");
-    MatchPairs(lines, groups, rules, times, links);
+    MatchPairs(lines, groups, rules, links);
 
     timer.Next("check: clocks");
     ClockFindings clocks = FindClockSegments(lines, groups, rules);
@@ -87,7 +100,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         const std::uint32_t other = links.other[line];
         if (links.kind[line] == LinkKind::kMatched && line < other &&
             (clocks.correction[line] != 0 || clocks.correction[other] != 0) &&
-            DisagreeBothWays(lines.Qso(line), lines.Qso(other), rules)) {
+            DisagreeBothWays(lines, line, other, rules)) {
             links.Untie(line);
         }
     }
@@ -110,7 +123,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         results[i].contest = logs[i].contest;
         results[i].otherContest = !NamesContest(logs[i].contest, rules.contest);
         results[i].declaredModeText = logs[i].declaredModeText;
-        CountOffModeLines(logs[i], results[i]);
+        CountOffModeLines(lines, static_cast<std::uint32_t>(i), results[i]);
         results[i].claimed = logs[i].claimed;
         results[i].clock = std::move(clocks.byLog[i]);
         results[i].verdicts.resize(logs[i].qsos.size());
@@ -120,7 +133,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     timer.Next("check: dupes");
     MarkDupes(lines, rules, results);
     timer.Next("check: scores");
-    ScoreLogs(logs, rules, results);
+    ScoreLogs(lines, rules, results);
     return results;
 }
 

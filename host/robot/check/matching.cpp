@@ -19,15 +19,15 @@ bool Before(const Pairing& x, const Pairing& y) {
     return std::tie(x.disagreeing, x.gap, x.a, x.b) < std::tie(y.disagreeing, y.gap, y.a, y.b);
 }
 
-} // namespace
-
-void MatchPairs(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
-                const std::vector<std::int64_t>& times, Links& links) {
+// Matches the lines not yet tied at the times timeOf(GroupLine) gives.
+template <typename TimeOf>
+void Match(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
+           Links& links, const TimeOf& timeOf) {
     const std::size_t count = groups.Size();
     constexpr std::size_t kRuns = 256;
     const std::size_t perRun = (count + kRuns - 1) / kRuns;
     ParallelFor(kRuns, [&](std::size_t run) {
-        std::vector<std::uint32_t> sideA, sideB;
+        std::vector<GroupLine> sideA, sideB;
         std::vector<Pairing> pairings;
         const std::size_t first = std::min(count, run * perRun);
         const std::size_t end = std::min(count, first + perRun);
@@ -37,19 +37,20 @@ void MatchPairs(const ContestLines& lines, const PairGroups& groups, const Check
                 continue;
             }
             pairings.clear();
-            for (std::uint32_t a : sideA) {
-                if (links.Tied(a)) {
+            for (const GroupLine& a : sideA) {
+                if (links.Tied(a.line)) {
                     continue;
                 }
-                for (std::uint32_t b : sideB) {
-                    if (links.Tied(b)) {
+                const std::int64_t timeA = timeOf(a);
+                for (const GroupLine& b : sideB) {
+                    if (links.Tied(b.line)) {
                         continue;
                     }
-                    const std::int64_t gap =
-                        times[a] > times[b] ? times[a] - times[b] : times[b] - times[a];
+                    const std::int64_t timeB = timeOf(b);
+                    const std::int64_t gap = timeA > timeB ? timeA - timeB : timeB - timeA;
                     if (gap <= rules.windowMinutes) {
-                        const int agreeing = AgreeingDirections(lines.Qso(a), lines.Qso(b), rules);
-                        pairings.push_back({2 - agreeing, gap, a, b});
+                        const int agreeing = AgreeingDirections(lines, a, b, rules);
+                        pairings.push_back({2 - agreeing, gap, a.line, b.line});
                     }
                 }
             }
@@ -61,6 +62,18 @@ void MatchPairs(const ContestLines& lines, const PairGroups& groups, const Check
             }
         }
     });
+}
+
+} // namespace
+
+void MatchPairs(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
+                const std::vector<std::int64_t>& times, Links& links) {
+    Match(lines, groups, rules, links, [&times](const GroupLine& l) { return times[l.line]; });
+}
+
+void MatchPairs(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
+                Links& links) {
+    Match(lines, groups, rules, links, [](const GroupLine& l) { return l.minutes; });
 }
 
 } // namespace stats::robot

@@ -45,5 +45,8 @@ struct Links {
 // parallel, each on its own lines only.
 void MatchPairs(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
                 const std::vector<std::int64_t>& times, Links& links);
+// The same at the times as logged.
+void MatchPairs(const ContestLines& lines, const PairGroups& groups, const CheckRules& rules,
+                Links& links);
 
 } // namespace stats::robot

@@ -8,72 +8,88 @@ namespace stats::robot {
 
 // Bucketed by the lower call's number, then each bucket (a station's QSOs, a
 // few thousand lines) sorted, so that no step reaches across the contest at
-// random. Within a group the lines stay in file order.
-PairGroups::PairGroups(const ContestLines& lines) : lines_(lines) {
-    struct Entry {
-        std::uint64_t key; // the higher call, then band and mode
-        std::uint32_t line;
-    };
-    auto takesPart = [&](std::uint32_t line) {
-        const LineFacts& f = lines.Facts(line);
-        return f.matchable && f.call != lines.OwnCall(line);
-    };
+// random. Within a group the lines stay in file order. The lines are
+// bucketed in chunks on threads of their own, in any order: the sort puts
+// each bucket in one order.
+PairGroups::PairGroups(const ContestLines& lines) {
     const auto count = static_cast<std::uint32_t>(lines.Size());
-    std::vector<std::uint32_t> bucketStart(lines.Calls() + 1, 0);
-    for (std::uint32_t line = 0; line < count; ++line) {
-        if (takesPart(line)) {
-            ++bucketStart[std::min(lines.OwnCall(line), lines.Facts(line).call) + 1];
-        }
-    }
-    for (std::size_t c = 1; c < bucketStart.size(); ++c) {
-        bucketStart[c] += bucketStart[c - 1];
-    }
-    std::vector<Entry> entries(bucketStart.back());
-    {
-        std::vector<std::uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
-        for (std::uint32_t line = 0; line < count; ++line) {
-            if (takesPart(line)) {
-                const std::uint32_t own = lines.OwnCall(line);
-                const std::uint32_t call = lines.Facts(line).call;
-                const std::uint64_t hi = std::max(own, call);
-                entries[fill[std::min(own, call)]++] = {(hi << 32) | lines.Facts(line).bandMode,
-                                                        line};
+    const std::size_t buckets = lines.Calls();
+    constexpr std::size_t kChunks = 16;
+    const std::uint32_t perChunk = (count + kChunks - 1) / kChunks;
+    auto forChunk = [&](std::size_t chunk, const auto& work) {
+        const std::uint32_t first = std::min<std::uint32_t>(count, chunk * perChunk);
+        const std::uint32_t end = std::min<std::uint32_t>(count, first + perChunk);
+        for (std::uint32_t line = first; line < end; ++line) {
+            const LineFacts& f = lines.Facts(line);
+            const std::uint32_t own = lines.OwnCallOfLog(f.log);
+            if (f.matchable && f.call != own) {
+                work(line, f, own);
             }
         }
+    };
+    // By chunk, each bucket's lines; then where each chunk's share of each
+    // bucket begins.
+    std::vector<std::vector<std::uint32_t>> at(kChunks);
+    ParallelFor(kChunks, [&](std::size_t chunk) {
+        at[chunk].assign(buckets, 0);
+        forChunk(chunk, [&](std::uint32_t, const LineFacts& f, std::uint32_t own) {
+            ++at[chunk][std::min(own, f.call)];
+        });
+    });
+    std::vector<std::uint32_t> bucketStart(buckets + 1, 0);
+    std::uint32_t total = 0;
+    for (std::size_t c = 0; c < buckets; ++c) {
+        bucketStart[c] = total;
+        for (std::size_t chunk = 0; chunk < kChunks; ++chunk) {
+            const std::uint32_t n = at[chunk][c];
+            at[chunk][c] = total;
+            total += n;
+        }
     }
-    // Each bucket sorted on its own: runs of buckets in parallel.
-    const std::size_t buckets = bucketStart.size() - 1;
+    bucketStart[buckets] = total;
+    members_.resize(total);
+    ParallelFor(kChunks, [&](std::size_t chunk) {
+        forChunk(chunk, [&](std::uint32_t line, const LineFacts& f, std::uint32_t own) {
+            const std::uint64_t hi = std::max(own, f.call);
+            members_[at[chunk][std::min(own, f.call)]++] = {
+                (hi << 32) | f.bandMode, {f.minutes, f.exchSent, f.exchRcvd, line, f.log}};
+        });
+        at[chunk] = std::vector<std::uint32_t>();
+    });
+    // Each bucket sorted on its own and its groups found: runs of buckets
+    // in parallel, their groups then laid end to end.
     constexpr std::size_t kRuns = 64;
     const std::size_t perRun = (buckets + kRuns - 1) / kRuns;
+    std::vector<std::vector<std::uint32_t>> starts(kRuns);
     ParallelFor(kRuns, [&](std::size_t run) {
         const std::size_t first = std::min(buckets, run * perRun);
-        for (std::size_t c = first; c < std::min(buckets, first + perRun); ++c) {
-            std::sort(entries.begin() + bucketStart[c], entries.begin() + bucketStart[c + 1],
-                      [](const Entry& x, const Entry& y) {
-                          return x.key != y.key ? x.key < y.key : x.line < y.line;
-                      });
+        const std::size_t end = std::min(buckets, first + perRun);
+        for (std::size_t c = first; c < end; ++c) {
+            const auto from = members_.begin() + bucketStart[c];
+            const auto to = members_.begin() + bucketStart[c + 1];
+            std::sort(from, to, [](const Member& x, const Member& y) {
+                return x.key != y.key ? x.key < y.key : x.line.line < y.line.line;
+            });
+            for (std::uint32_t m = bucketStart[c]; m < bucketStart[c + 1]; ++m) {
+                if (m == bucketStart[c] || members_[m].key != members_[m - 1].key) {
+                    starts[run].push_back(m);
+                }
+            }
         }
     });
-    members_.resize(entries.size());
-    for (std::size_t c = 0; c < buckets; ++c) {
-        for (std::size_t at = bucketStart[c]; at < bucketStart[c + 1]; ++at) {
-            if (at == bucketStart[c] || entries[at].key != entries[at - 1].key) {
-                start_.push_back(static_cast<std::uint32_t>(at));
-            }
-            members_[at] = entries[at].line;
-        }
+    for (const std::vector<std::uint32_t>& some : starts) {
+        start_.insert(start_.end(), some.begin(), some.end());
     }
-    start_.push_back(static_cast<std::uint32_t>(entries.size()));
+    start_.push_back(total);
 }
 
-void PairGroups::Split(std::size_t g, std::vector<std::uint32_t>& sideA,
-                       std::vector<std::uint32_t>& sideB) const {
+void PairGroups::Split(std::size_t g, std::vector<GroupLine>& sideA,
+                       std::vector<GroupLine>& sideB) const {
     sideA.clear();
     sideB.clear();
-    const std::uint32_t firstLog = lines_.Facts(members_[start_[g]]).log;
+    const std::uint32_t firstLog = members_[start_[g]].line.log;
     for (std::uint32_t at = start_[g]; at < start_[g + 1]; ++at) {
-        const std::uint32_t line = members_[at];
-        (lines_.Facts(line).log == firstLog ? sideA : sideB).push_back(line);
+        (members_[at].line.log == firstLog ? sideA : sideB).push_back(members_[at].line);
     }
 }
 

@@ -10,6 +10,16 @@
 
 namespace stats::robot {
 
+// A line of a group with the facts the stages that weigh a group's pairs
+// read, kept beside each other: a group's lines are across the contest.
+struct GroupLine {
+    std::int64_t minutes; // as logged
+    std::uint64_t exchSent;
+    std::uint64_t exchRcvd;
+    std::uint32_t line;
+    std::uint32_t log;
+};
+
 class PairGroups {
   public:
     // Every matchable line that names another call than its log's own.
@@ -18,13 +28,15 @@ class PairGroups {
     std::size_t Size() const { return start_.empty() ? 0 : start_.size() - 1; }
     // Group g's lines in file order, split by the log they belong to: side
     // A the log of the group's first line, side B the other.
-    void Split(std::size_t g, std::vector<std::uint32_t>& sideA,
-               std::vector<std::uint32_t>& sideB) const;
+    void Split(std::size_t g, std::vector<GroupLine>& sideA, std::vector<GroupLine>& sideB) const;
 
   private:
-    const ContestLines& lines_;
-    std::vector<std::uint32_t> start_; // group g is lines_[start_[g], start_[g+1])
-    std::vector<std::uint32_t> members_;
+    struct Member {
+        std::uint64_t key; // the higher call, then band and mode
+        GroupLine line;
+    };
+    std::vector<std::uint32_t> start_; // group g is members_[start_[g], start_[g+1])
+    std::vector<Member> members_;
 };
 
 } // namespace stats::robot

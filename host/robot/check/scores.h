@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "host/robot/check/check_types.h"
+#include "host/robot/check/contest_lines.h"
 
 namespace stats::robot {
 
-void ScoreLogs(const std::vector<SubmittedLog>& logs, const CheckRules& rules,
-               std::vector<LogResult>& results);
+void ScoreLogs(const ContestLines& lines, const CheckRules& rules, std::vector<LogResult>& results);
 
 } // namespace stats::robot

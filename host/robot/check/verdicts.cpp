@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "base/text.h"
@@ -14,6 +17,23 @@
 namespace stats::robot {
 namespace {
 
+// Lines whose partners are asked for ahead of the one judged.
+constexpr std::uint32_t kAhead = 16;
+
+// The parts end to end, in one allocation.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
 class Judge {
   public:
     Judge(const ContestLines& lines, const CheckRules& rules, const Links& links,
@@ -21,10 +41,22 @@ class Judge {
         : lines_(lines), rules_(rules), links_(links), times_(times), results_(results) {}
 
     void Run() {
+        nil_.resize(lines_.Logs().size());
+        unreadable_.assign(lines_.Logs().size(), 0);
         ParallelFor(lines_.Logs().size(), [this](std::size_t log) {
-            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
-                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
+            const std::uint32_t end = lines_.EndLine(static_cast<std::uint32_t>(log));
+            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log)); line < end;
+                 ++line) {
+                // The partners' lines are across the contest: asked for ahead.
+                if (line + kAhead < end && links_.other[line + kAhead] != kNoLine) {
+                    lines_.Prefetch(links_.other[line + kAhead]);
+                }
                 JudgeLine(line);
+                if (!lines_.Facts(line).matchable) {
+                    unreadable_[log] = 1;
+                } else if (VerdictOf(line).verdict == Verdict::kNil) {
+                    nil_[log].push_back(line);
+                }
             }
         });
         ExcuseUnreadable();
@@ -43,25 +75,25 @@ class Judge {
     std::int64_t JudgedTime(std::uint32_t line) const {
         return rules_.correctClock ? times_[line] : lines_.Facts(line).minutes;
     }
-    const std::string& StationCall(std::uint32_t line) const {
-        return lines_.Logs()[lines_.Facts(line).log].call;
+    std::string_view StationCall(std::uint32_t line) const {
+        return std::string_view(lines_.Logs()[lines_.Facts(line).log].call);
     }
 
     void JudgeLine(std::uint32_t line) {
-        const RobotQso& qso = lines_.Qso(line);
+        const LineFacts& facts = lines_.Facts(line);
         QsoVerdict& verdict = VerdictOf(line);
         const bool tied = links_.Tied(line);
         if (tied) {
             verdict.partner = lines_.Ref(links_.other[line]);
         }
-        if (!qso.refusal.empty()) {
+        if (facts.refused) {
             // The owner loses it; a line the module's rules refuse still
             // confirms its partner's.
             verdict.verdict = Verdict::kRefused;
-            verdict.detail = qso.refusal;
+            verdict.detail = std::string(std::string_view(lines_.Qso(line).refusal));
             return;
         }
-        if (qso.xQso) {
+        if (facts.xQso) {
             verdict.verdict = Verdict::kXQso;
             verdict.detail = "not scored";
             return;
@@ -86,7 +118,7 @@ class Judge {
             return;
         case LinkKind::kBusted:
             verdict.verdict = Verdict::kBusted;
-            verdict.detail = StationCall(links_.other[line]);
+            verdict.detail = std::string(StationCall(links_.other[line]));
             return;
         case LinkKind::kMatched:
         case LinkKind::kBustedByOther:
@@ -99,23 +131,26 @@ class Judge {
     // exchange received against what the other logged as sent, and the
     // other's errors as the detail of an OK.
     void JudgePair(std::uint32_t line, std::uint32_t other) {
-        const RobotQso& mine = lines_.Qso(line);
-        const RobotQso& theirs = lines_.Qso(other);
         QsoVerdict& verdict = VerdictOf(line);
-        if (Received(mine, theirs, rules_) == Agreement::kDisagree) {
+        if (Received(lines_, line, other, rules_) == Agreement::kDisagree) {
+            const RobotQso& theirs = lines_.Qso(other);
             verdict.verdict = Verdict::kBadExchange;
-            verdict.detail =
-                rules_.compareReport ? theirs.rstSent + " " + theirs.exchSent : theirs.exchSent;
+            verdict.detail = rules_.compareReport ? Joined({std::string_view(theirs.rstSent), " ",
+                                                            std::string_view(theirs.exchSent)})
+                                                  : std::string(std::string_view(theirs.exchSent));
             return;
         }
         verdict.verdict = Verdict::kOk;
-        const std::string& otherCall = StationCall(other);
         if (lines_.Facts(other).call != lines_.OwnCall(line)) {
-            verdict.detail = otherCall + " logged " + theirs.call;
-        } else if (Received(theirs, mine, rules_) == Agreement::kDisagree) {
             verdict.detail =
-                otherCall + " logged " +
-                (rules_.compareReport ? theirs.rstRcvd + " " + theirs.exchRcvd : theirs.exchRcvd);
+                Joined({StationCall(other), " logged ", std::string_view(lines_.Qso(other).call)});
+        } else if (Received(lines_, other, line, rules_) == Agreement::kDisagree) {
+            const RobotQso& theirs = lines_.Qso(other);
+            verdict.detail =
+                rules_.compareReport
+                    ? Joined({StationCall(other), " logged ", std::string_view(theirs.rstRcvd), " ",
+                              std::string_view(theirs.exchRcvd)})
+                    : Joined({StationCall(other), " logged ", std::string_view(theirs.exchRcvd)});
         } else if (!rules_.correctClock && Corrected(other)) {
             const std::int64_t off = lines_.Facts(other).minutes - times_[other];
             verdict.detail = "the other log's time is off by " + std::to_string(off) + " minutes";
@@ -141,24 +176,21 @@ class Judge {
     // nearest NIL line naming its station that it may be, by whatever it has
     // of a call, band and time.
     void ExcuseUnreadable() {
+        if (std::find(unreadable_.begin(), unreadable_.end(), 1) == unreadable_.end()) {
+            return;
+        }
         std::vector<std::vector<std::uint32_t>> nilByStation(lines_.Logs().size());
-        bool anyUnreadable = false;
-        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
-            if (!lines_.Facts(line).matchable) {
-                anyUnreadable = true;
-            } else if (VerdictOf(line).verdict == Verdict::kNil) {
+        for (const std::vector<std::uint32_t>& lines : nil_) {
+            for (const std::uint32_t line : lines) {
                 nilByStation[lines_.StationOf(lines_.Facts(line).call)].push_back(line);
             }
-        }
-        if (!anyUnreadable) {
-            return;
         }
         // A log's unreadable lines excuse only NIL lines naming its station:
         // each log on a thread, its lines in order.
         ParallelFor(lines_.Logs().size(), [&](std::size_t log) {
             for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
                  line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
-                if (lines_.Facts(line).matchable || lines_.Qso(line).xQso) {
+                if (lines_.Facts(line).matchable || lines_.Facts(line).xQso) {
                     continue;
                 }
                 const std::uint32_t nil = NilLineFor(line, nilByStation[log]);
@@ -211,52 +243,67 @@ class Judge {
     void FindNearest() {
         const std::size_t logs = lines_.Logs().size();
         // Each log's lines by time, built only for logs some NIL line names.
-        std::vector<std::vector<std::uint32_t>> byTime(logs);
+        std::vector<std::vector<Timed>> byTime(logs);
         std::vector<char> wanted(logs, 0);
-        for (std::uint32_t line = 0; line < lines_.Size(); ++line) {
-            if (lines_.Facts(line).matchable && VerdictOf(line).verdict == Verdict::kNil) {
-                wanted[lines_.StationOf(lines_.Facts(line).call)] = 1;
+        for (const std::vector<std::uint32_t>& lines : nil_) {
+            for (const std::uint32_t line : lines) {
+                if (VerdictOf(line).verdict == Verdict::kNil) {
+                    wanted[lines_.StationOf(lines_.Facts(line).call)] = 1;
+                }
             }
         }
         ParallelFor(logs, [&](std::size_t log) {
             if (!wanted[log]) {
                 return;
             }
-            std::vector<std::uint32_t>& order = byTime[log];
+            std::vector<Timed>& order = byTime[log];
             for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
                  line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
                 if (lines_.Facts(line).matchable) {
-                    order.push_back(line);
+                    order.push_back({times_[line], lines_.Facts(line).call, line});
                 }
             }
-            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return times_[a] < times_[b];
-            });
+            std::stable_sort(order.begin(), order.end(),
+                             [](const Timed& a, const Timed& b) { return a.time < b.time; });
+        });
+        // The calls' letters, runs of calls on a thread each.
+        constexpr std::size_t kRun = 4096;
+        letters_.resize(lines_.Calls());
+        ParallelFor((letters_.size() + kRun - 1) / kRun, [&](std::size_t run) {
+            const std::size_t end = std::min(letters_.size(), (run + 1) * kRun);
+            for (std::size_t call = run * kRun; call < end; ++call) {
+                letters_[call] = CallLetters(lines_.CallText(static_cast<std::uint32_t>(call)));
+            }
         });
         ParallelFor(logs, [&](std::size_t log) {
-            for (std::uint32_t line = lines_.FirstLine(static_cast<std::uint32_t>(log));
-                 line < lines_.EndLine(static_cast<std::uint32_t>(log)); ++line) {
-                if (lines_.Facts(line).matchable && VerdictOf(line).verdict == Verdict::kNil) {
+            for (const std::uint32_t line : nil_[log]) {
+                if (VerdictOf(line).verdict == Verdict::kNil) {
                     Nearest(line, byTime[lines_.StationOf(lines_.Facts(line).call)]);
                 }
             }
         });
     }
 
-    void Nearest(std::uint32_t line, const std::vector<std::uint32_t>& order) {
+    // A line of a log by time, with the call it names.
+    struct Timed {
+        std::int64_t time;
+        std::uint32_t call;
+        std::uint32_t line;
+    };
+
+    void Nearest(std::uint32_t line, const std::vector<Timed>& order) {
         const std::int64_t t = times_[line];
-        const std::string& own = StationCall(line);
+        const std::string_view own = StationCall(line);
         const std::uint32_t ownCall = lines_.OwnCall(line);
         auto it = std::lower_bound(order.begin(), order.end(), t - kNearestMinutes,
-                                   [&](std::uint32_t l, std::int64_t v) { return times_[l] < v; });
+                                   [](const Timed& l, std::int64_t v) { return l.time < v; });
         std::vector<std::pair<std::int64_t, std::uint32_t>> near;
         const std::uint64_t ownLetters = CallLetters(own);
-        for (; it != order.end() && times_[*it] <= t + kNearestMinutes; ++it) {
-            const std::uint32_t call = lines_.Facts(*it).call;
-            const std::string& text = lines_.CallText(call);
-            if (call == ownCall || (MayBeWithin(CallLetters(text), ownLetters, kBustDistance) &&
-                                    CallDistance(text, own) <= kBustDistance)) {
-                near.emplace_back(std::llabs(times_[*it] - t), *it);
+        for (; it != order.end() && it->time <= t + kNearestMinutes; ++it) {
+            const std::uint32_t call = it->call;
+            if (call == ownCall || (MayBeWithin(letters_[call], ownLetters, kBustDistance) &&
+                                    CallDistance(lines_.CallText(call), own) <= kBustDistance)) {
+                near.emplace_back(std::llabs(it->time - t), it->line);
             }
         }
         std::sort(near.begin(), near.end());
@@ -271,6 +318,9 @@ class Judge {
     const Links& links_;
     const std::vector<std::int64_t>& times_;
     std::vector<LogResult>& results_;
+    std::vector<std::vector<std::uint32_t>> nil_; // by log: its NIL lines as judged, in order
+    std::vector<char> unreadable_;                // by log: it has a line not read
+    std::vector<std::uint64_t> letters_;          // by call: CallLetters
 };
 
 } // namespace
