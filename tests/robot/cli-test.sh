@@ -188,7 +188,7 @@ grep -q '^RW3GU,.*,32,' again/results.csv || fail "the later log does not count:
 "$robot" --store two.sqlite check --timings --out timed >timed.txt 2>timings.txt ||
   fail "check --timings: exit $?: $(cat timings.txt)"
 for stage in reading "check: matching" "check: clocks" "check: busts" "check: scores" \
-  "outputs: pages" publication; do
+  outputs publication; do
   [ "$(grep -c "^timing $stage  *wall .* cpu " timings.txt)" -eq 1 ] ||
     fail "check --timings: not one line for $stage: $(cat timings.txt)"
 done

@@ -33,9 +33,11 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // The stations' pages are rendered a batch at a time, in parallel.
 constexpr std::size_t kBatch = 64;
 
-// A station's report as data for the store, and its text and page in the
-// output folder's language, from the log's text as submitted.
+// A station's rows of ubn.csv, its report as data for the store, and its
+// text and page in the output folder's language, from the log's text as
+// submitted.
 struct RenderedStation {
+    std::string ubnRows;
     StationPublication publication;
     std::string fileText;
     std::string filePage;
@@ -44,11 +46,12 @@ struct RenderedStation {
 RenderedStation RenderStation(const CheckedContest& contest, std::size_t i,
                               std::string_view rawBytes, std::optional<Lang> fileLang) {
     const SubmittedLog& log = contest.logs[i];
+    RenderedStation station;
+    AppendUbnCsvRows(station.ubnRows, contest.logs, i, contest.results[i]);
     std::string decoded;
     bool marked = false;
     const std::string_view text = DecodeLogText(rawBytes, decoded, marked);
     const StationReport report = BuildStationReport(contest, i, text);
-    RenderedStation station;
     station.publication.call = log.call;
     station.publication.fileBase = StationFileBase(log.call);
     station.publication.report = SerializeReport(report);
@@ -115,9 +118,14 @@ void RenderStations(const CheckedContest& contest,
     handOn();
 }
 
-// A batch's reports into the store, in one of the writer's short
-// transactions.
-void AddStations(PublicationWriter& writer, const std::vector<RenderedStation>& batch) {
+// A batch's rows of ubn.csv, then its reports, into the store, each in one
+// of the writer's short transactions.
+void Publish(PublicationWriter& writer, const std::vector<RenderedStation>& batch) {
+    std::string rows;
+    for (const RenderedStation& station : batch) {
+        rows += station.ubnRows;
+    }
+    writer.AppendUbnCsv(rows);
     writer.AddStations(batch.size(), [&batch](std::size_t i) -> const StationPublication& {
         return batch[i].publication;
     });
@@ -163,7 +171,7 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     // a check stopped or failed before it leaves both as they were. The
     // publication goes into the store as it is made, a part at a time, and
     // is switched to at the end.
-    StageTimer timer("outputs: csv");
+    StageTimer timer("outputs");
     OutputFolder folder(dir);
     const fs::path root = folder.Staging();
     fs::create_directory(root / "ubn");
@@ -174,37 +182,35 @@ void WriteAndPublish(const CheckedContest& contest, LogStore& store, const std::
     WriteFile(root / "clocks.csv", tables.clocksCsv);
     WriteFile(root / "results.html",
               ResultsPage(tables.results, tables.publishedAt, lang, PageLinks::kFiles));
-    {
-        const fs::path path = root / "ubn.csv";
-        std::ofstream ubnCsv(path, std::ios::binary | std::ios::trunc);
-        WriteUbnCsv(contest.logs, contest.results, [&](std::string_view rows) {
-            ubnCsv.write(rows.data(), static_cast<std::streamsize>(rows.size()));
-            if (!ubnCsv) {
-                throw std::runtime_error("cannot write " + path.string());
-            }
-            writer.AppendUbnCsv(rows);
-            StopIfAsked();
-        });
-        ubnCsv.close();
-        if (!ubnCsv) {
-            throw std::runtime_error("cannot write " + path.string());
-        }
-    }
-    timer.Next("outputs: pages");
+    const fs::path ubnCsvPath = root / "ubn.csv";
+    std::ofstream ubnCsv(ubnCsvPath, std::ios::binary | std::ios::trunc);
+    ubnCsv << kUbnCsvHeader;
+    writer.AppendUbnCsv(kUbnCsvHeader);
+    // ubn.csv and the stations' files in one pass, a batch of logs at a
+    // time: each is written while the next is rendered.
     std::size_t written = 0;
     RenderStations(
         contest, [&](std::size_t i) { return store.RawBytes(contest.logIds[i]); }, lang,
         [&](std::vector<RenderedStation>& batch) {
             for (const RenderedStation& station : batch) {
+                ubnCsv.write(station.ubnRows.data(),
+                             static_cast<std::streamsize>(station.ubnRows.size()));
                 const std::string& fileBase = station.publication.fileBase;
                 WriteFile(root / "ubn" / (fileBase + ".txt"), station.fileText);
                 WriteFile(root / "ubn" / (fileBase + ".html"), station.filePage);
             }
-            AddStations(writer, batch);
+            if (!ubnCsv) {
+                throw std::runtime_error("cannot write " + ubnCsvPath.string());
+            }
+            Publish(writer, batch);
             written += batch.size();
             Progress("pages written", written, contest.logs.size());
             StopIfAsked();
         });
+    ubnCsv.close();
+    if (!ubnCsv) {
+        throw std::runtime_error("cannot write " + ubnCsvPath.string());
+    }
     LastSafePoint();
     timer.Next("publication");
     writer.Commit();
@@ -215,11 +221,10 @@ void PublishCheck(const CheckedContest& contest, const std::vector<StoredLog>& s
                   LogStore& store) {
     PublicationWriter writer(store);
     writer.SetTables(PublicationOfTables(contest));
-    WriteUbnCsv(contest.logs, contest.results,
-                [&](std::string_view rows) { writer.AppendUbnCsv(rows); });
+    writer.AppendUbnCsv(kUbnCsvHeader);
     RenderStations(
         contest, [&](std::size_t i) { return stored[i].rawBytes; }, std::nullopt,
-        [&](std::vector<RenderedStation>& batch) { AddStations(writer, batch); });
+        [&](std::vector<RenderedStation>& batch) { Publish(writer, batch); });
     writer.Commit();
 }
 

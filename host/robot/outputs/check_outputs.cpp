@@ -1,6 +1,7 @@
 #include "host/robot/outputs/check_outputs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -501,17 +502,27 @@ std::string LineCards(Lang lang, const StationReport& report, bool counted) {
     return cards;
 }
 
-// A log's rows of ubn.csv.
-void AppendUbnRows(std::string& csv, const std::vector<SubmittedLog>& logs, std::size_t l,
-                   const LogResult& result) {
+// A line number in decimal, without a string of its own.
+void AppendNumber(std::string& out, int number) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+} // namespace
+
+void AppendUbnCsvRows(std::string& csv, const std::vector<SubmittedLog>& logs, std::size_t l,
+                      const LogResult& result) {
     const SubmittedLog& log = logs[l];
+    // Room for its rows at once: about 50 bytes each.
+    csv.reserve(csv.size() + log.qsos.size() * 56);
     const std::string station = CsvField(log.call);
     for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
         const RobotQso& qso = log.qsos[i];
         const QsoVerdict& verdict = result.verdicts[i];
         csv += station;
         csv += ',';
-        csv += std::to_string(qso.line);
+        AppendNumber(csv, qso.line);
         csv += ',';
         AppendCsvField(csv, qso.call);
         csv += ',';
@@ -530,17 +541,17 @@ void AppendUbnRows(std::string& csv, const std::vector<SubmittedLog>& logs, std:
         // A DUPE's partner is this log's own earlier line: the page shows it.
         if (PartnerIsAnotherLine(verdict.verdict)) {
             if (const RobotQso* partner = LineAt(logs, verdict.partner)) {
-                csv += std::to_string(partner->line);
+                AppendNumber(csv, partner->line);
             }
         }
         csv += '\n';
     }
 }
 
-} // namespace
-
 void AppendCsvField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // Fields are short and nearly never quoted: one plain pass over them.
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
         out.append(text.data(), text.size());
         return;
     }
@@ -564,53 +575,14 @@ std::string StationFileBase(std::string_view call) {
     return CabrilloFileBase(call);
 }
 
-void WriteUbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results,
-                 const std::function<void(std::string_view)>& write) {
-    // Two million rows for a large contest: rendered with no stream and no
-    // formatting call per row, a batch of logs at a time (each log's rows on
-    // their own, in parallel), the next batch while this one is written, so
-    // that only two batches' rows are ever held.
-    write("station,line,call,band,mode,time,verdict,detail,partner_line\n");
-    const std::size_t count = std::min(logs.size(), results.size());
-    constexpr std::size_t kBatch = 64;
-    const auto render = [&](std::size_t first, std::string& rows) {
-        const std::size_t size = std::min(kBatch, count - first);
-        std::vector<std::string> parts(size);
-        ParallelFor(size, [&](std::size_t k) {
-            AppendUbnRows(parts[k], logs, first + k, results[first + k]);
-        });
-        std::size_t bytes = 0;
-        for (const std::string& part : parts) {
-            bytes += part.size();
-        }
-        rows.clear();
-        rows.reserve(bytes);
-        for (const std::string& part : parts) {
-            rows += part;
-        }
-    };
-    std::string rows, next;
-    if (count > 0) {
-        render(0, rows);
-    }
-    for (std::size_t first = 0; first < count; first += kBatch) {
-        // std::async's future waits as it goes, however write leaves: the
-        // buffers outlive it.
-        std::future<void> rendering;
-        if (first + kBatch < count) {
-            rendering = std::async(std::launch::async, render, first + kBatch, std::ref(next));
-        }
-        write(rows);
-        if (rendering.valid()) {
-            rendering.get();
-        }
-        rows.swap(next);
-    }
-}
+const std::string_view kUbnCsvHeader =
+    "station,line,call,band,mode,time,verdict,detail,partner_line\n";
 
 std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results) {
-    std::string csv;
-    WriteUbnCsv(logs, results, [&csv](std::string_view rows) { csv += rows; });
+    std::string csv(kUbnCsvHeader);
+    for (std::size_t i = 0; i < logs.size() && i < results.size(); ++i) {
+        AppendUbnCsvRows(csv, logs, i, results[i]);
+    }
     return csv;
 }
 

@@ -40,11 +40,12 @@ struct CheckedContest {
 // ubn.csv: one row per QSO line of every log, logs and results parallel;
 // partner_line, last, the number of the other log's line it was matched
 // with (OK, BAD-EXCHANGE, X-QSO) or of the real partner's line (BUSTED).
-// Written as it is rendered, never whole: `write` is given the header line,
-// then the rows of each batch of logs in order, on the calling thread.
-void WriteUbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results,
-                 const std::function<void(std::string_view)>& write);
-// The same as one text.
+// Its header line, then each log's rows (appended to `csv`) in the logs'
+// order: a large contest's is written as it is rendered, never whole.
+extern const std::string_view kUbnCsvHeader;
+void AppendUbnCsvRows(std::string& csv, const std::vector<SubmittedLog>& logs, std::size_t log,
+                      const LogResult& result);
+// The whole text.
 std::string UbnCsv(const std::vector<SubmittedLog>& logs, const std::vector<LogResult>& results);
 
 // clocks.csv: one row per clock segment of every log, in the logs' order.
