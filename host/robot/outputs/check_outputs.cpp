@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <future>
 #include <initializer_list>
+#include <limits>
 #include <map>
 
 #include "base/file_names.h"
@@ -108,34 +110,6 @@ std::vector<ReportEvidence> EvidenceOf(const CheckedContest& contest, std::size_
         add(verdict.partner);
     }
     return evidence;
-}
-
-// "YYYY-MM-DD HHMM", as MinutesText writes it, appended without a
-// formatting call: ubn.csv has one a row.
-void AppendMinutesText(std::string& out, std::int64_t minutes) {
-    const CivilTime t = CivilOfMinutes(minutes);
-    if (t.year < 0 || t.year > 9999) {
-        out += MinutesText(minutes);
-        return;
-    }
-    char text[15] = {
-        static_cast<char>('0' + t.year / 1000),
-        static_cast<char>('0' + t.year / 100 % 10),
-        static_cast<char>('0' + t.year / 10 % 10),
-        static_cast<char>('0' + t.year % 10),
-        '-',
-        static_cast<char>('0' + t.month / 10),
-        static_cast<char>('0' + t.month % 10),
-        '-',
-        static_cast<char>('0' + t.day / 10),
-        static_cast<char>('0' + t.day % 10),
-        ' ',
-        static_cast<char>('0' + t.hour / 10),
-        static_cast<char>('0' + t.hour % 10),
-        static_cast<char>('0' + t.minute / 10),
-        static_cast<char>('0' + t.minute % 10),
-    };
-    out.append(text, sizeof text);
 }
 
 // A line worth showing although it counted: unique calls, the other
@@ -502,49 +476,131 @@ std::string LineCards(Lang lang, const StationReport& report, bool counted) {
     return cards;
 }
 
-// A line number in decimal, without a string of its own.
-void AppendNumber(std::string& out, int number) {
-    char digits[16];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-    out.append(digits, static_cast<std::size_t>(end - digits));
-}
+// ubn.csv's rows written through a pointer into room made ahead: two
+// million rows of short fields, without a call to grow the text for each.
+class RowWriter {
+  public:
+    explicit RowWriter(std::string& out) : out_(out), used_(out.size()) {}
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+    ~RowWriter() { out_.resize(used_); }
+
+    // Room for the next `bytes` bytes.
+    void Room(std::size_t bytes) {
+        if (used_ + bytes > out_.size()) {
+            out_.resize(std::max(out_.size() * 2, used_ + bytes));
+        }
+    }
+    void Put(char c) { out_[used_++] = c; }
+    void Put(std::string_view text) {
+        if (!text.empty()) {
+            std::memcpy(&out_[used_], text.data(), text.size());
+            used_ += text.size();
+        }
+    }
+    void Number(int number) {
+        char* at = &out_[used_];
+        used_ += static_cast<std::size_t>(std::to_chars(at, at + 12, number).ptr - at);
+    }
+    // A field quoted as AppendCsvField does; room for twice its size + 2.
+    void Field(std::string_view text) {
+        const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+        if (std::none_of(text.begin(), text.end(), special)) {
+            Put(text);
+            return;
+        }
+        Put('"');
+        for (char c : text) {
+            Put(c);
+            if (c == '"') {
+                Put('"');
+            }
+        }
+        Put('"');
+    }
+    // "YYYY-MM-DD HHMM" as MinutesText writes it; the date worked out once
+    // a day, a log's lines being in time order.
+    void Minutes(std::int64_t minutes) {
+        const std::int64_t day = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
+        if (day != day_) {
+            const CivilTime t = CivilOfMinutes(minutes);
+            if (t.year < 0 || t.year > 9999) {
+                Put(MinutesText(minutes));
+                return;
+            }
+            const char date[11] = {
+                static_cast<char>('0' + t.year / 1000),
+                static_cast<char>('0' + t.year / 100 % 10),
+                static_cast<char>('0' + t.year / 10 % 10),
+                static_cast<char>('0' + t.year % 10),
+                '-',
+                static_cast<char>('0' + t.month / 10),
+                static_cast<char>('0' + t.month % 10),
+                '-',
+                static_cast<char>('0' + t.day / 10),
+                static_cast<char>('0' + t.day % 10),
+                ' ',
+            };
+            std::memcpy(date_, date, sizeof date_);
+            day_ = day;
+        }
+        const auto ofDay = static_cast<int>(minutes - day * 1440);
+        const int hour = ofDay / 60, minute = ofDay % 60;
+        Put(std::string_view(date_, sizeof date_));
+        Put(static_cast<char>('0' + hour / 10));
+        Put(static_cast<char>('0' + hour % 10));
+        Put(static_cast<char>('0' + minute / 10));
+        Put(static_cast<char>('0' + minute % 10));
+    }
+
+  private:
+    std::string& out_;
+    std::size_t used_;
+    std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
+    char date_[11] = {};
+};
 
 } // namespace
 
 void AppendUbnCsvRows(std::string& csv, const std::vector<SubmittedLog>& logs, std::size_t l,
                       const LogResult& result) {
     const SubmittedLog& log = logs[l];
-    // Room for its rows at once: about 50 bytes each.
-    csv.reserve(csv.size() + log.qsos.size() * 56);
     const std::string station = CsvField(log.call);
+    RowWriter row(csv);
+    row.Room(log.qsos.size() * 64); // about 50 bytes a row
     for (std::size_t i = 0; i < log.qsos.size() && i < result.verdicts.size(); ++i) {
         const RobotQso& qso = log.qsos[i];
         const QsoVerdict& verdict = result.verdicts[i];
-        csv += station;
-        csv += ',';
-        AppendNumber(csv, qso.line);
-        csv += ',';
-        AppendCsvField(csv, qso.call);
-        csv += ',';
-        AppendCsvField(csv, qso.band);
-        csv += ',';
-        AppendCsvField(csv, qso.modeCode);
-        csv += ',';
+        const std::string_view call = qso.call, band = qso.band, mode = qso.modeCode,
+                               detail = verdict.detail;
+        constexpr std::size_t kNumbersAndTime = 2 * 12 + 32;
+        row.Room(station.size() + 2 * (call.size() + band.size() + mode.size() + detail.size()) +
+                 kNumbersAndTime + 32);
+        row.Put(station);
+        row.Put(',');
+        row.Number(qso.line);
+        row.Put(',');
+        row.Field(call);
+        row.Put(',');
+        row.Field(band);
+        row.Put(',');
+        row.Field(mode);
+        row.Put(',');
         if (HasTime(qso)) { // a line whose time cannot be read has none
-            AppendMinutesText(csv, qso.minutes);
+            row.Minutes(qso.minutes);
         }
-        csv += ',';
-        csv += VerdictName(verdict.verdict);
-        csv += ',';
-        AppendCsvField(csv, verdict.detail);
-        csv += ',';
+        row.Put(',');
+        row.Put(VerdictName(verdict.verdict));
+        row.Put(',');
+        row.Field(detail);
+        row.Put(',');
         // A DUPE's partner is this log's own earlier line: the page shows it.
         if (PartnerIsAnotherLine(verdict.verdict)) {
             if (const RobotQso* partner = LineAt(logs, verdict.partner)) {
-                AppendNumber(csv, partner->line);
+                row.Number(partner->line);
             }
         }
-        csv += '\n';
+        row.Put('\n');
     }
 }
 
