@@ -76,6 +76,9 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
                 found[run].push_back({b.line, a.line, b.log, a.log, -d});
             }
         }
+        // Without the room to spare of its growth: every run's are held
+        // with the contest's samples as those are laid out.
+        found[run].shrink_to_fit();
     });
     // In file order: by line number across the contest, that is log by log
     // (a line has one sample at most). Each run's samples are laid out by
@@ -326,7 +329,8 @@ ClockFindings FindClockSegments(const ContestLines& lines, const PairGroups& gro
     ParallelFor(logs, [&](std::size_t log) {
         for (const Correction& c : corrections[log]) {
             std::fill(findings.correction.begin() + c.first,
-                      findings.correction.begin() + c.last + 1, c.offset);
+                      findings.correction.begin() + c.last + 1,
+                      static_cast<std::int32_t>(c.offset));
         }
     });
     return findings;

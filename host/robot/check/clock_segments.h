@@ -13,7 +13,7 @@
 namespace stats::robot {
 
 struct ClockFindings {
-    std::vector<std::int64_t> correction;         // by line: minutes its log's clock is off
+    std::vector<std::int32_t> correction;         // by line: minutes its log's clock is off
     std::vector<std::vector<ClockSegment>> byLog; // in file order
 };
 

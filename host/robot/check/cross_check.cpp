@@ -1,6 +1,7 @@
 #include "host/robot/check/cross_check.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,7 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
     StageTimer timer("check: contest lines");
     const ContestLines lines(logs, rules.compareReport);
     timer.Next("check: pair groups");
-    const PairGroups groups(lines);
+    auto groups = std::make_unique<const PairGroups>(lines);
 
     // Matched as logged first; a clock correction only ever adds matches.
     Links links(lines.Size());
@@ -89,10 +90,10 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         times[line] = lines.Facts(line).minutes;
     }
     timer.Next("check: matching");
-    MatchPairs(lines, groups, rules, links);
+    MatchPairs(lines, *groups, rules, links);
 
     timer.Next("check: clocks");
-    ClockFindings clocks = FindClockSegments(lines, groups, rules);
+    ClockFindings clocks = FindClockSegments(lines, *groups, rules);
     // A pair matched as logged whose exchanges disagree both ways, where a
     // clock is found off, was a coincidence of times: matched again on the
     // corrected clocks.
@@ -110,7 +111,10 @@ std::vector<LogResult> CrossCheck(const std::vector<SubmittedLog>& logs, const C
         }
     }
     timer.Next("check: matching again");
-    MatchPairs(lines, groups, rules, times, links);
+    MatchPairs(lines, *groups, rules, times, links);
+    // The groups (a copy of every line's facts) are done with: their room
+    // goes back before the verdicts'.
+    groups.reset();
     timer.Next("check: busts");
     FindBusts(lines, rules, times, links);
 
