@@ -177,7 +177,7 @@ TEST(CrossCheck, ClockAnHourOffIsFoundAndTakenOut) {
 TEST(CrossCheck, RefusedOutOfThePeriodAndRepeatedLines) {
     CheckRules rules = ParseRules("start = 2025-06-11 1200\nend = 2025-06-11 1230\n");
     RobotQso rtty = Qso("RW9XYZ", kNoon + 1, "00001", "00001");
-    rtty.hostMode = "RTTY";
+    rtty.SetHostMode("RTTY");
     rtty.mode = ContestMode::kNone;
     rtty.refusal = ModuleRefusal(rtty);
     const auto results = CrossCheck({Log("RA3AA", {rtty, Qso("RW9XYZ", kNoon + 2, "00002", "00002"),

@@ -18,7 +18,7 @@ inline RobotQso Qso(const std::string& call, std::int64_t minutes, const std::st
     qso.line = 1;
     qso.call = call;
     qso.band = band;
-    qso.hostMode = "CW";
+    qso.SetHostMode("CW");
     qso.modeCode = "CW";
     qso.mode = ContestMode::kCw;
     qso.freqKhz = band == "160m" ? 1830 : 7010;

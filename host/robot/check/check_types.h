@@ -30,9 +30,6 @@ struct RobotQso {
     ShortText call;           // the worked call as logged
     ShortText band;           // the module's band name ("160m"); empty when none
     ShortText modeCode;       // the Cabrillo mode code as logged (CW, PH, DG...)
-    // The module's mode name ("CW", "SSB", "BPSK63"); empty for a mode the
-    // contest does not count, once read.
-    ShortText hostMode;
     ShortText rstSent, exchSent, rstRcvd, exchRcvd;
     // Why the module's rules refuse it, else empty. A refused line still
     // confirms its partner's.
@@ -43,6 +40,15 @@ struct RobotQso {
     // The reader could not find its call, band or time: it takes no part in
     // matching (refusal says why).
     bool unreadable = false;
+
+    // The module's mode name ("CW", "SSB", "BPSK63"); empty for a mode the
+    // contest does not count. Kept as its place in the rules' table of modes.
+    std::string_view HostMode() const;
+    void SetHostMode(std::string_view name); // a mode the contest does not count: none
+
+  private:
+    static constexpr std::uint8_t kNoHostMode = 0xff;
+    std::uint8_t hostMode_ = kNoHostMode;
 };
 
 // Where a log is ranked: one of the contest's categories (an index of

@@ -33,7 +33,7 @@ QsoReport ReportOf(const RobotQso& qso, const COleDateTime& time,
     report.workedCall = qso.call;
     report.qsoTime = time;
     report.freqHz = qso.freqKhz * 1000u;
-    report.mode = qso.hostMode;
+    report.mode = qso.HostMode();
     report.rstSent = qso.rstSent;
     report.rstRcvd = qso.rstRcvd;
     report.exchSent = qso.exchSent;
@@ -67,9 +67,9 @@ int RegionNumber(const std::string& region) {
 } // namespace
 
 std::string ModuleRefusal(const RobotQso& qso) {
-    if (!IsContestMode(qso.hostMode)) {
+    if (!IsContestMode(qso.HostMode())) {
         return "not a contest mode: " +
-               std::string(qso.modeCode.empty() ? qso.hostMode : qso.modeCode);
+               std::string(qso.modeCode.empty() ? qso.HostMode() : std::string_view(qso.modeCode));
     }
     if (qso.exchRcvd.empty() || qso.exchSent.empty()) {
         return "no exchange";
@@ -116,7 +116,7 @@ int QsoPoints(const RobotQso& qso) {
 // The module's own steps of AddQso, but for the log's insert: those that
 // need more than the call.
 static bool TakenBeforeItsRegion(const RobotQso& qso) {
-    return !qso.xQso && qso.refusal.empty() && !qso.call.empty() && IsContestMode(qso.hostMode) &&
+    return !qso.xQso && qso.refusal.empty() && !qso.call.empty() && IsContestMode(qso.HostMode()) &&
            !qso.exchRcvd.empty() && !qso.exchSent.empty();
 }
 
@@ -167,7 +167,7 @@ long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineS
     };
     auto entryKey = [&qsos](std::uint32_t q) {
         const RobotQso& r = qsos[q];
-        return std::make_tuple(std::string_view(r.band), std::string_view(r.call), r.hostMode);
+        return std::make_tuple(std::string_view(r.band), std::string_view(r.call), r.HostMode());
     };
     std::vector<Entry> entries;
     entries.reserve(credited.size());
@@ -175,7 +175,8 @@ long long SummedScore(const std::vector<RobotQso>& qsos, const std::vector<LineS
     for (const std::uint32_t q : credited) {
         if (scores[q].stored) {
             const RobotQso& r = qsos[q];
-            entries.push_back({hash(r.call) ^ (hash(r.band) * 31) ^ (hash(r.hostMode) * 1009), q});
+            entries.push_back(
+                {hash(r.call) ^ (hash(r.band) * 31) ^ (hash(r.HostMode()) * 1009), q});
         }
     }
     std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {

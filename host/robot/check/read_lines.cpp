@@ -157,6 +157,16 @@ void CategoryTags::ApplyTo(SubmittedLog& log) const {
     log.declaredMode = DeclaredMode(mode_);
 }
 
+std::string_view RobotQso::HostMode() const {
+    return hostMode_ == kNoHostMode ? std::string_view() : ContestModes()[hostMode_].hostName;
+}
+
+void RobotQso::SetHostMode(std::string_view name) {
+    const ::stats::ContestMode* row = FindContestMode(name);
+    hostMode_ =
+        row == nullptr ? kNoHostMode : static_cast<std::uint8_t>(row - ContestModes().begin());
+}
+
 ContestMode ContestModeOf(std::string_view hostMode) {
     const ::stats::ContestMode* row = FindContestMode(hostMode);
     if (row == nullptr) {
@@ -181,10 +191,8 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
     qso.call = in.rcvdCall;
     qso.band = in.band;
     qso.modeCode = in.mode;
-    // The name as read serves only the refusal below.
     const std::string hostMode = logs::CabrilloHostMode(in.mode);
-    const ::stats::ContestMode* contestMode = FindContestMode(hostMode);
-    qso.hostMode = contestMode != nullptr ? contestMode->hostName : std::string_view(hostMode);
+    qso.SetHostMode(hostMode);
     qso.mode = ContestModeOf(hostMode);
     qso.freqKhz = in.freqHz / 1000;
     qso.rstSent = in.sentRst;
@@ -210,9 +218,6 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
         qso.refusal = ModuleRefusal(qso);
     }
     qso.note = line.note;
-    if (contestMode == nullptr) {
-        qso.hostMode = ShortText();
-    }
     return qso;
 }
 

@@ -856,7 +856,7 @@ class Simulator {
                 RobotQso qso;
                 qso.call = w.call;
                 qso.band = kBands[w.band].band;
-                qso.hostMode = kModes[w.mode];
+                qso.SetHostMode(kModes[w.mode]);
                 qso.freqKhz = w.freqKhz;
                 qso.minutes = w.minutes + offsets_[i] + w.shift;
                 qso.rstSent = qso.rstRcvd = w.mode == 1 ? "59" : "599";
@@ -864,7 +864,7 @@ class Simulator {
                 qso.exchRcvd = Serial(rcvd);
                 const CivilTime t = CivilOfMinutes(qso.minutes);
                 std::string line = CabrilloQsoLine(
-                    calls_[i], qso.call, qso.freqKhz, FindContestMode(qso.hostMode)->cabrilloCode,
+                    calls_[i], qso.call, qso.freqKhz, FindContestMode(qso.HostMode())->cabrilloCode,
                     OleTime(t.year, t.month, t.day, t.hour, t.minute, 0), qso.rstSent, qso.exchSent,
                     qso.rstRcvd, qso.exchRcvd);
                 if (nbsp_[i]) {
