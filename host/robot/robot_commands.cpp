@@ -112,15 +112,14 @@ void LeaveToTheExit([[maybe_unused]] std::unique_ptr<CheckedContest> contest) {
 
 // "7 OK, 1 BUSTED, 1 NIL": each verdict given, in the verdicts' order.
 std::string VerdictCounts(const CheckedContest& contest) {
-    constexpr int kVerdicts = static_cast<int>(Verdict::kXQso) + 1;
-    std::size_t counts[kVerdicts] = {};
+    std::size_t counts[kVerdictCount] = {};
     for (const LogResult& result : contest.results) {
         for (const QsoVerdict& verdict : result.verdicts) {
-            ++counts[static_cast<int>(verdict.verdict)];
+            ++counts[static_cast<std::size_t>(verdict.verdict)];
         }
     }
     std::string text;
-    for (int v = 0; v < kVerdicts; ++v) {
+    for (std::size_t v = 0; v < kVerdictCount; ++v) {
         if (counts[v] != 0) {
             text += (text.empty() ? "" : ", ") + std::to_string(counts[v]) + " " +
                     VerdictName(static_cast<Verdict>(v));

@@ -221,27 +221,8 @@ RobotQso ToRobotQso(const logs::CabrilloLine& line) {
     return qso;
 }
 
-SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log) {
-    SubmittedLog submitted;
-    if (const std::string* call = log.Find("CALLSIGN")) {
-        submitted.call = AsciiUpper(*call);
-    }
-    CategoryTags categoryTags;
-    for (const logs::CabrilloLine& tag : log.tags) {
-        categoryTags.Take(tag.tag, tag.value);
-    }
-    categoryTags.ApplyTo(submitted);
-    if (const std::string* claimed = log.Find("CLAIMED-SCORE")) {
-        submitted.claimed = *claimed;
-    }
-    submitted.qsos.reserve(log.qsos.size());
-    for (const logs::CabrilloLine& line : log.qsos) {
-        submitted.qsos.push_back(ToRobotQso(line));
-    }
-    return submitted;
-}
-
-SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
+SubmittedLog ReadLogForCheck(std::string_view utf8Text,
+                             const std::function<void(const logs::CabrilloLine&)>& otherLine) {
     // Line by line, keeping none of the lines: the check reads every log of
     // a contest, and only what it needs of each stays.
     logs::MemorySource source(utf8Text);
@@ -266,6 +247,10 @@ SubmittedLog ReadLogForCheck(std::string_view utf8Text) {
     };
     logs::CabrilloLine line;
     while (reader.Next(line)) {
+        if (otherLine && line.kind != logs::CabrilloLine::Kind::kQso &&
+            line.kind != logs::CabrilloLine::Kind::kXQso) {
+            otherLine(line);
+        }
         switch (line.kind) {
         case logs::CabrilloLine::Kind::kTag:
             if (line.tag == "CALLSIGN") {

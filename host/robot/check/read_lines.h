@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "host/robot/check/check_types.h"
 
 namespace stats::logs {
-struct CabrilloLog;
 struct CabrilloLine;
 } // namespace stats::logs
 
@@ -65,14 +65,16 @@ std::string CategoryShown(const LogResult& result);
 // Empty when nothing.
 std::string RankingRemarks(const LogResult& result);
 
-// A log as the Cabrillo reader read it: the call upper-cased, its category
-// (CategoryTags), each QSO: and X-QSO: line with its number. A line without a
-// call, a band or a time is unreadable; one the module's rules refuse says
-// why.
-SubmittedLog ToSubmittedLog(const logs::CabrilloLog& log);
+// A log as the Cabrillo reader reads it from its text in UTF-8
+// (DecodeLogText), line by line: the call upper-cased, its category
+// (CategoryTags), each QSO: and X-QSO: line with its number. A line without
+// a call, a band or a time is unreadable; one the module's rules refuse says
+// why. `otherLine`, when given, is shown each header line and each line that
+// is no "TAG: value" line, in file order.
+SubmittedLog
+ReadLogForCheck(std::string_view utf8Text,
+                const std::function<void(const logs::CabrilloLine&)>& otherLine = nullptr);
 // The same for one QSO: or X-QSO: line.
 RobotQso ToRobotQso(const logs::CabrilloLine& line);
-// The same straight from a log's text in UTF-8 (DecodeLogText), line by line.
-SubmittedLog ReadLogForCheck(std::string_view utf8Text);
 
 } // namespace stats::robot

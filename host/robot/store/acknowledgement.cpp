@@ -81,10 +81,6 @@ std::string LineNumbers(const std::vector<std::size_t>& lines) {
     return text;
 }
 
-logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes) {
-    return logs::ReadCabrilloLog(DecodeLogText(rawBytes).utf8, logs::TextEncoding::kUtf8);
-}
-
 std::string StationKey(std::string_view call) {
     std::string key;
     for (char c : TrimWhiteSpace(call)) {
@@ -107,37 +103,27 @@ Acknowledgement Acknowledge(std::string_view rawBytes, const std::string& source
             (kind.empty() ? std::string("no line begins with START-OF-LOG:") : "it is " + kind);
         return ack;
     }
-    const logs::CabrilloLog log = logs::ReadCabrilloLog(text.utf8, logs::TextEncoding::kUtf8);
-    for (const logs::CabrilloLine& line : log.tags) {
-        if (line.tag != "START-OF-LOG" && line.tag != "END-OF-LOG") {
-            ack.header.push_back({line.number, line.tag, line.value});
-        }
-    }
+    // Read as the check reads it, line by line; the header and the lines that
+    // are no QSO line at all are kept aside as they go by.
+    const SubmittedLog submitted =
+        ReadLogForCheck(text.utf8, [&ack](const logs::CabrilloLine& line) {
+            if (line.kind == logs::CabrilloLine::Kind::kUnreadable) {
+                ack.problems.push_back({line.number, line.problem});
+            } else if (line.tag != "START-OF-LOG" && line.tag != "END-OF-LOG") {
+                ack.header.push_back({line.number, line.tag, line.value});
+            }
+        });
     ack.category = CategoryOf(ack.header);
-    const std::string* call = log.Find("CALLSIGN");
-    ack.call = call != nullptr ? StationKey(*call) : std::string();
-    if (ack.call.empty()) {
-        ack.refusal = "the log has no CALLSIGN: line";
-        return ack;
-    }
-    ack.refusal = CallFault(ack.call);
+    ack.call = StationKey(submitted.call);
+    ack.refusal = ack.call.empty() ? "the log has no CALLSIGN: line" : CallFault(ack.call);
     if (ack.Refused()) {
+        ack.problems.clear(); // a refused log's lines are not gone into
         return ack;
     }
-    const std::string* claimed = log.Find("CLAIMED-SCORE");
-    ack.claimed = claimed != nullptr ? *claimed : std::string();
-    for (const logs::CabrilloLine& line : log.qsos) {
-        (line.kind == logs::CabrilloLine::Kind::kXQso ? ack.xQsoLines : ack.qsoLines) += 1;
+    ack.claimed = submitted.claimed;
+    for (const RobotQso& qso : submitted.qsos) {
+        (qso.xQso ? ack.xQsoLines : ack.qsoLines) += 1;
     }
-    // Lines that are no QSO line at all, then QSO lines the check cannot
-    // read (a field missing, a date that is none, a frequency in no band):
-    // those whose refusal is not the contest's rules'.
-    for (const logs::CabrilloLine& line : log.unreadable) {
-        if (line.kind == logs::CabrilloLine::Kind::kUnreadable) {
-            ack.problems.push_back({line.number, line.problem});
-        }
-    }
-    const SubmittedLog submitted = ToSubmittedLog(log);
     ack.categoryIndex = submitted.categoryIndex;
     ack.checklog = submitted.checklog;
     ack.contest = submitted.contest;

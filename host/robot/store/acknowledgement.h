@@ -88,10 +88,6 @@ std::string_view RankedIn(const Acknowledgement& ack);
 // The warning for a log of another contest; empty when there is none.
 std::string ContestWarning(const Acknowledgement& ack);
 
-// A submitted log read whole, its texts in UTF-8, decoded as DecodeLogText
-// says. The acknowledgement and the check read a log through this alike.
-logs::CabrilloLog ReadSubmittedLog(std::string_view rawBytes);
-
 // The text of a log's CALLSIGN: as the store keys it: trimmed, upper case.
 std::string StationKey(std::string_view call);
 
