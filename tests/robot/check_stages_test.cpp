@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/robot/check/cross_check.h"
+#include "host/robot/check/exchange.h"
 #include "host/robot/check/rules_file.h"
 #include "tests/robot/hand_made_contest.h"
 
@@ -23,6 +24,42 @@ struct BustCase {
     const char* theirRcvd; // what RW9XYZ received of RA3AA's 00011
     const char* verdict;   // RA3AA's line
 };
+
+// The packed keys say what the texts' comparison says: equal keys of short
+// fields are the same exchange, different keys never are, long ones go back
+// to the texts.
+TEST(ExchangeKeys, AgreeWithTheComparisonOfTheTexts) {
+    const std::string_view fields[] = {"1",
+                                       "01",
+                                       "00001",
+                                       "0",
+                                       "000",
+                                       "10",
+                                       "100",
+                                       "12345",
+                                       "012345",
+                                       "EP",
+                                       "ep",
+                                       "A1",
+                                       "1A",
+                                       "5NN",
+                                       "9999999",
+                                       "09999999",
+                                       "99999999",
+                                       "18446744073709551616",
+                                       "0000000000000000000000001",
+                                       "MOSCOW-REGION",
+                                       "MOSCOW-REGIONS"};
+    for (std::string_view a : fields) {
+        for (std::string_view b : fields) {
+            const std::uint64_t ka = ExchangeKey(a), kb = ExchangeKey(b);
+            ASSERT_NE(ka, 0u) << a;
+            const bool sameByKeys = ka == kb && ((ka & kLongExchange) == 0 || SameExchange(a, b));
+            EXPECT_EQ(sameByKeys, SameExchange(a, b)) << a << " / " << b;
+        }
+    }
+    EXPECT_EQ(ExchangeKey(""), 0u);
+}
 
 TEST(Busts, NeedTheRealPartnersLineWithinTheWindowAndAgreeingExchanges) {
     const BustCase cases[] = {
