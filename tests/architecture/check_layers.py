@@ -56,7 +56,8 @@ USES = {
     "host/robot/store": PORTABLE + ["host/logs", "host/robot/threads", "host/robot/check"],
     "host/robot/outputs": PORTABLE + ["host/logs", "host/html", "host/robot/threads",
                                       "host/robot/check", "host/robot/store"],
-    "host/robot/simulate": PORTABLE + ["host/logs", "host/robot/check", "host/robot/outputs"],
+    "host/robot/simulate": PORTABLE + ["host/logs", "host/robot/threads", "host/robot/check",
+                                       "host/robot/outputs"],
     "host/robot/web": PORTABLE + ["host/logs", "host/html", "host/robot/check", "host/robot/store",
                                   "host/robot/outputs"],
     # Tests may reach every layer and the host side, and share the support

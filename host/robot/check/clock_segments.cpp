@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/robot/check/exchange.h"
+#include "host/robot/threads/bucket_layout.h"
 #include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
@@ -92,18 +93,8 @@ std::vector<Sample> CollectSamples(const ContestLines& lines, const PairGroups& 
             ++at[run][sample.log];
         }
     });
-    std::vector<std::size_t> start(logs + 1, 0);
-    std::size_t total = 0;
-    for (std::size_t log = 0; log < logs; ++log) {
-        start[log] = total;
-        for (std::size_t run = 0; run < kRuns; ++run) {
-            const std::size_t n = at[run][log];
-            at[run][log] = total;
-            total += n;
-        }
-    }
-    start[logs] = total;
-    std::vector<Sample> samples(total);
+    const std::vector<std::size_t> start = LayOutBuckets(at, logs);
+    std::vector<Sample> samples(start[logs]);
     ParallelFor(kRuns, [&](std::size_t run) {
         for (const Sample& sample : found[run]) {
             samples[at[run][sample.log]++] = sample;

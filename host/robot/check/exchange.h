@@ -31,14 +31,15 @@ enum class Agreement { kAgree, kDisagree, kEmpty };
 
 namespace exchange_keys {
 
-// Keys of two non-empty fields: the same exchange (the texts, of the
-// receiver's and the sender's line, only read when both are long).
+// One field of the two lines, by its keys (0: empty): the texts, of the
+// receiver's and the sender's line, only read when both are long.
 template <typename Texts>
-inline bool SameKeys(std::uint64_t received, std::uint64_t sent, const Texts& texts) {
-    if (received != sent) {
-        return false;
+inline Agreement FieldAgreement(std::uint64_t received, std::uint64_t sent, const Texts& texts) {
+    if (received == 0 || sent == 0) {
+        return Agreement::kEmpty;
     }
-    return (received & kLongExchange) == 0 || texts();
+    return received == sent && ((received & kLongExchange) == 0 || texts()) ? Agreement::kAgree
+                                                                            : Agreement::kDisagree;
 }
 
 } // namespace exchange_keys
@@ -49,30 +50,26 @@ inline bool SameKeys(std::uint64_t received, std::uint64_t sent, const Texts& te
 template <typename Keys>
 inline Agreement ReceivedKeys(const ContestLines& lines, std::uint32_t receiver, const Keys& r,
                               std::uint32_t sender, const Keys& s, const CheckRules& rules) {
-    bool compared = false;
-    if (r.exchRcvd != 0 && s.exchSent != 0) {
-        if (!exchange_keys::SameKeys(r.exchRcvd, s.exchSent, [&] {
-                return SameExchange(std::string_view(lines.Qso(receiver).exchRcvd),
-                                    std::string_view(lines.Qso(sender).exchSent));
-            })) {
+    const Agreement exchange = exchange_keys::FieldAgreement(r.exchRcvd, s.exchSent, [&] {
+        return SameExchange(std::string_view(lines.Qso(receiver).exchRcvd),
+                            std::string_view(lines.Qso(sender).exchSent));
+    });
+    if (exchange == Agreement::kDisagree) {
+        return Agreement::kDisagree;
+    }
+    Agreement report = Agreement::kEmpty;
+    if (rules.compareReport) {
+        report = exchange_keys::FieldAgreement(
+            lines.Reports(receiver).rstRcvd, lines.Reports(sender).rstSent, [&] {
+                return SameExchange(std::string_view(lines.Qso(receiver).rstRcvd),
+                                    std::string_view(lines.Qso(sender).rstSent));
+            });
+        if (report == Agreement::kDisagree) {
             return Agreement::kDisagree;
         }
-        compared = true;
     }
-    if (rules.compareReport) {
-        const LineReports rr = lines.Reports(receiver);
-        const LineReports sr = lines.Reports(sender);
-        if (rr.rstRcvd != 0 && sr.rstSent != 0) {
-            if (!exchange_keys::SameKeys(rr.rstRcvd, sr.rstSent, [&] {
-                    return SameExchange(std::string_view(lines.Qso(receiver).rstRcvd),
-                                        std::string_view(lines.Qso(sender).rstSent));
-                })) {
-                return Agreement::kDisagree;
-            }
-            compared = true;
-        }
-    }
-    return compared ? Agreement::kAgree : Agreement::kEmpty;
+    return exchange == Agreement::kAgree || report == Agreement::kAgree ? Agreement::kAgree
+                                                                        : Agreement::kEmpty;
 }
 
 // Received of two lines of the contest (by their numbers in ContestLines).

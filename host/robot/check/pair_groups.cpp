@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/robot/threads/bucket_layout.h"
 #include "host/robot/threads/parallel_for.h"
 
 namespace stats::robot {
@@ -36,17 +37,8 @@ PairGroups::PairGroups(const ContestLines& lines) {
             ++at[chunk][std::min(own, f.call)];
         });
     });
-    std::vector<std::uint32_t> bucketStart(buckets + 1, 0);
-    std::uint32_t total = 0;
-    for (std::size_t c = 0; c < buckets; ++c) {
-        bucketStart[c] = total;
-        for (std::size_t chunk = 0; chunk < kChunks; ++chunk) {
-            const std::uint32_t n = at[chunk][c];
-            at[chunk][c] = total;
-            total += n;
-        }
-    }
-    bucketStart[buckets] = total;
+    const std::vector<std::uint32_t> bucketStart = LayOutBuckets(at, buckets);
+    const std::uint32_t total = bucketStart[buckets];
     members_.resize(total);
     ParallelFor(kChunks, [&](std::size_t chunk) {
         forChunk(chunk, [&](std::uint32_t line, const LineFacts& f, std::uint32_t own) {

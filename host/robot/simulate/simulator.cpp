@@ -24,6 +24,7 @@
 #include "host/robot/check/contest_score.h"
 #include "host/robot/check/cross_check.h"
 #include "host/robot/outputs/check_outputs.h"
+#include "host/robot/threads/packed_key_hash.h"
 #include "report/cabrillo.h"
 #include "rules/categories.h"
 #include "rules/modes.h"
@@ -153,19 +154,6 @@ class NearCalls {
     std::vector<std::string> keys_; // the one call's being added or asked about
     std::vector<unsigned> seen_;    // by station, the last query that measured its call
     unsigned query_ = 0;
-};
-
-// Every bit of a number stirred into the low ones the table's buckets go
-// by (the finalizer of MurmurHash3).
-struct MixedHash {
-    std::size_t operator()(std::uint64_t x) const {
-        x ^= x >> 33;
-        x *= 0xff51afd7ed558ccdull;
-        x ^= x >> 33;
-        x *= 0xc4ceb9fe1a85ec53ull;
-        x ^= x >> 33;
-        return static_cast<std::size_t>(x);
-    }
 };
 
 // A value for the line of an event (a QSO, numbered from 1) in the log of
@@ -999,7 +987,7 @@ class Simulator {
     std::vector<bool> sendsLog_;
     std::vector<int> offsets_;
     std::vector<std::vector<Written>> lines_;
-    tsl::robin_set<std::uint64_t, MixedHash> met_; // Meeting of the two stations of each QSO
+    tsl::robin_set<std::uint64_t, PackedKeyHash> met_; // Meeting of the two stations of each QSO
     int repeatBy_ = -1;   // the station that logs the QSO being made twice, if one does
     int repeatLater_ = 0; // minutes from its first line to the repeat
     std::vector<std::vector<Segment>> segments_; // by station
