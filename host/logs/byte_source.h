@@ -17,6 +17,9 @@ class ByteSource {
     virtual std::size_t Read(char* out, std::size_t size) = 0;
     // Back to the first byte, for a second pass.
     virtual void Rewind() = 0;
+    // All of the bytes, when they are in memory already (a reader then reads
+    // them where they are); null otherwise.
+    virtual const std::string_view* Whole() const { return nullptr; }
 };
 
 // The bytes must outlive the source.
@@ -25,6 +28,7 @@ class MemorySource : public ByteSource {
     explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
     std::size_t Read(char* out, std::size_t size) override;
     void Rewind() override { at_ = 0; }
+    const std::string_view* Whole() const override { return &bytes_; }
 
   private:
     std::string_view bytes_;

@@ -12,8 +12,9 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 bool ByteWindow::Fill(std::size_t at) {
     // Dropping the forgotten bytes only now and then keeps the moves cheap.
-    if (forgotten_ > start_ && forgotten_ - start_ >= buffer_.size() / 2) {
+    if (forgotten_ > start_ && forgotten_ - start_ >= buffer_.size() / 2 && !buffer_.empty()) {
         buffer_.erase(0, forgotten_ - start_);
+        bytes_ = buffer_;
         start_ = forgotten_;
     }
     while (!ended_ && at >= end()) {
@@ -21,6 +22,7 @@ bool ByteWindow::Fill(std::size_t at) {
         buffer_.resize(size + kChunk);
         const std::size_t count = source_.Read(&buffer_[size], kChunk);
         buffer_.resize(size + count);
+        bytes_ = buffer_;
         ended_ = count == 0;
     }
     return at < end();
@@ -34,12 +36,12 @@ std::string_view ByteWindow::View(std::size_t from, std::size_t to) {
     if (to <= from) {
         return std::string_view();
     }
-    return std::string_view(buffer_).substr(from - start_, to - from);
+    return bytes_.substr(from - start_, to - from);
 }
 
 std::size_t ByteWindow::Find(char c, std::size_t from) {
     for (std::size_t at = from; Has(at); at = end()) {
-        const char* begin = buffer_.data() + (at - start_);
+        const char* begin = bytes_.data() + (at - start_);
         const void* found = std::memchr(begin, c, end() - at);
         if (found != nullptr) {
             return at + static_cast<std::size_t>(static_cast<const char*>(found) - begin);

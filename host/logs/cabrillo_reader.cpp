@@ -295,7 +295,7 @@ void ReadQsoFields(CabrilloLine& line, std::vector<std::string_view>& fields) {
                               &qso.sentCall, &qso.sentRst,  &qso.sentExch,   &qso.rcvdCall,
                               &qso.rcvdRst,  &qso.rcvdExch, &qso.transmitter};
     for (std::size_t i = 0; i < fields.size() && i <= kColumns; ++i) {
-        columns[i]->assign(fields[i].data(), fields[i].size());
+        columns[i]->append(fields[i].data(), fields[i].size()); // emptied by Reset
     }
     const bool counted = fields.size() == kColumns || fields.size() == kColumns + 1;
     if (!ReadOneFieldMissing(fields, line) && !counted) {
