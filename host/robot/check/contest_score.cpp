@@ -74,8 +74,10 @@ std::string ModuleRefusal(const RobotQso& qso) {
     if (qso.exchRcvd.empty() || qso.exchSent.empty()) {
         return "no exchange";
     }
-    const std::string countryPrefix = logs::CountryPrefixOfCall(qso.call);
-    QsoReport report = ReportOf(qso, COleDateTime(), countryPrefix);
+    // The region rule reads the call and its country prefix only.
+    QsoReport report;
+    report.workedCall = qso.call;
+    report.countryPrefix = logs::CountryPrefixOfCall(qso.call);
     std::string region;
     if (!RegionOfQso(report, region)) {
         return "a home-country call that names no region";
