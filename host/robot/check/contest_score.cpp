@@ -74,10 +74,12 @@ std::string ModuleRefusal(const RobotQso& qso) {
     if (qso.exchRcvd.empty() || qso.exchSent.empty()) {
         return "no exchange";
     }
-    // The region rule reads the call and its country prefix only.
+    // The region rule reads the call and its country prefix only (the
+    // report holds views of them).
+    const std::string countryPrefix = logs::CountryPrefixOfCall(qso.call);
     QsoReport report;
     report.workedCall = qso.call;
-    report.countryPrefix = logs::CountryPrefixOfCall(qso.call);
+    report.countryPrefix = countryPrefix;
     std::string region;
     if (!RegionOfQso(report, region)) {
         return "a home-country call that names no region";
