@@ -94,9 +94,6 @@ class ShortText {
         return out << text.View();
     }
     friend std::string operator+(std::string a, const ShortText& b) { return a.append(b.View()); }
-    friend std::string operator+(const ShortText& a, std::string_view b) {
-        return a.str().append(b);
-    }
 
   private:
     // Byte 0 odd: the text is in place, its size in the upper seven bits

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <future>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -14,7 +12,6 @@
 #include "base/file_names.h"
 #include "host/html/html_escape.h"
 #include "host/logs/text_encoding.h"
-#include "host/robot/threads/parallel_for.h"
 #include "rules/categories.h"
 
 namespace stats::robot {

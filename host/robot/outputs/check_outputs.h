@@ -6,7 +6,6 @@
 // the web server serves them alike.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
